@@ -1,0 +1,28 @@
+# kw_add_gtest(NAME SOURCES ... LIBS ... [TIMEOUT s])
+# One GoogleTest executable; registered with CTest in the build that runs under Wine.
+function(kw_add_gtest name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
+  if(KW_RUN_TESTS)
+    if(NOT T_TIMEOUT)
+      set(T_TIMEOUT 900)
+    endif()
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()
+
+# kw_add_script_test(NAME COMMAND ...): a test driven by a host script (Perl, shell).
+function(kw_add_script_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "COMMAND;DEPENDS" ${ARGN})
+  if(KW_RUN_TESTS)
+    add_test(NAME ${name} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    if(NOT T_TIMEOUT)
+      set(T_TIMEOUT 900)
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()
