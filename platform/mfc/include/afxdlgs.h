@@ -1,0 +1,7 @@
+// afxlite: standard dialogs and property sheets.
+#ifndef AFXLITE_AFXDLGS_H
+#define AFXLITE_AFXDLGS_H
+
+#include "afxwin.h"
+
+#endif
