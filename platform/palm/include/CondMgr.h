@@ -6,7 +6,11 @@
 #pragma once
 #include "PalmTypes.h"
 
+#ifdef CONDMGR_BUILD
 #define CONDMGR_API extern "C"
+#else
+#define CONDMGR_API extern "C" __declspec(dllimport)
+#endif
 
 #define CMERR_NONE              0L
 #define CMERR_NOT_FOUND         0x2001L  // no registration for the creator

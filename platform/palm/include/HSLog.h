@@ -5,7 +5,11 @@
 #pragma once
 #include "PalmTypes.h"
 
+#ifdef HSLOG20_BUILD
 #define HSLOG_API extern "C"
+#else
+#define HSLOG_API extern "C" __declspec(dllimport)
+#endif
 
 // Activity codes.
 #define HSLOG_ACT_TEXT           (-1)

@@ -37,7 +37,11 @@
 #include "PalmTypes.h"
 #include <stddef.h>
 
+#ifdef SYNC20_BUILD
 #define SYNC_API extern "C"
+#else
+#define SYNC_API extern "C" __declspec(dllimport)
+#endif
 
 // Error codes.
 #define SYNCERR_NONE              0L
