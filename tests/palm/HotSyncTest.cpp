@@ -14,9 +14,6 @@ class HotSyncTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_strKey = "Software\\HotSync\\Test" + std::to_string(GetCurrentProcessId()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        SetEnvironmentVariableA(CM_KEY_VARIABLE, m_strKey.c_str());
         SetEnvironmentVariableA("TEST_CONDUIT_RESULT", nullptr);
         Register("tstC", kConduitName, ModuleFolder() + "\\palm_test_conduit.dll", "TestDB");
         PdbSpec spec;
@@ -26,8 +23,6 @@ protected:
     }
     void TearDown() override
     {
-        RegDeleteTreeA(HKEY_CURRENT_USER, m_strKey.c_str());
-        SetEnvironmentVariableA(CM_KEY_VARIABLE, nullptr);
         SetEnvironmentVariableA("TEST_CONDUIT_RESULT", nullptr);
     }
     static void Register(const char* creator, const char* name, const std::string& dll, const char* remote)
@@ -60,7 +55,7 @@ protected:
     bool Printed(const std::string& text) const { return m_strOutput.find(text) != std::string::npos; }
 
     CScratchHandheld m_hh;
-    std::string m_strKey;
+    CScratchConduitKey m_key;
     std::string m_strOutput;
 };
 }

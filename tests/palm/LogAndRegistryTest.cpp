@@ -36,17 +36,6 @@ namespace {
 class ConduitManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_strKey = "Software\\HotSync\\Test" + std::to_string(GetCurrentProcessId()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        SetEnvironmentVariableA(CM_KEY_VARIABLE, m_strKey.c_str());
-    }
-    void TearDown() override
-    {
-        RegDeleteTreeA(HKEY_CURRENT_USER, m_strKey.c_str());
-        SetEnvironmentVariableA(CM_KEY_VARIABLE, nullptr);
-    }
     static CmConduitInfo Info(const char* creator, const char* name, const char* remote = "")
     {
         CmConduitInfo info = {};
@@ -56,7 +45,8 @@ protected:
         strcpy(info.m_szRemoteDb, remote);
         return info;
     }
-    std::string m_strKey;
+    CScratchConduitKey m_key;
+    const std::string m_strKey = m_key.Key();
 };
 }
 

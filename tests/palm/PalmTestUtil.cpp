@@ -120,6 +120,20 @@ std::vector<std::string> CScratchHandheld::Files() const
     return files;
 }
 
+CScratchConduitKey::CScratchConduitKey()
+{
+    static LONG counter = 0;
+    m_strKey = "Software\\HotSync\\Test" + std::to_string(GetCurrentProcessId()) + "_" +
+               std::to_string(InterlockedIncrement(&counter));
+    SetEnvironmentVariableA("HOTSYNC_CONDUITS_KEY", m_strKey.c_str());
+}
+
+CScratchConduitKey::~CScratchConduitKey()
+{
+    RegDeleteTreeA(HKEY_CURRENT_USER, m_strKey.c_str());
+    SetEnvironmentVariableA("HOTSYNC_CONDUITS_KEY", nullptr);
+}
+
 DWORD RunProcess(const std::string& commandLine, std::string& output)
 {
     SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};

@@ -48,6 +48,18 @@ private:
     std::string m_strDir;
 };
 
+// A registry key of its own for the conduit registrations of one test (CONDMGR and hotsync.exe).
+class CScratchConduitKey
+{
+public:
+    CScratchConduitKey();
+    ~CScratchConduitKey();
+    const std::string& Key() const { return m_strKey; }
+
+private:
+    std::string m_strKey;
+};
+
 // Runs a command line, returns its exit code and collects its standard output.
 DWORD RunProcess(const std::string& commandLine, std::string& output);
 std::string ModuleFolder();

@@ -12,13 +12,15 @@ const DWORD kCardRomSize = 0x200000;
 const char* const kCardName = "RAM";
 const char* const kCardMaker = "Handheld stand-in";
 
-bool ReadInfo(HandheldInfo& info)
+// Runs f with the handheld's information for a caller's record.
+template <class T, class F> long WithInfo(T* pRecord, F f)
 {
+    if (!pRecord)
+        return SYNCERR_REMOTE_BAD_ARG;
     std::string dir;
     if (!CHandheldFolder::Get(dir))
-        return false;
-    info = CHandheldIni::Read(dir);
-    return true;
+        return SYNCERR_COMM_NOT_INIT;
+    return f(*pRecord, CHandheldIni::Read(dir));
 }
 
 void CopyText(char* dest, size_t size, const std::string& text)
@@ -44,53 +46,46 @@ SYNC_API long PALM_CALL SyncUnRegisterConduit(DWORD dwHandle) { return CSyncSess
 
 SYNC_API long PALM_CALL SyncReadUserInfo(SyncUserInfo* pInfo)
 {
-    if (!pInfo)
-        return SYNCERR_REMOTE_BAD_ARG;
-    HandheldInfo info;
-    if (!ReadInfo(info))
-        return SYNCERR_COMM_NOT_INIT;
-    memset(pInfo, 0, sizeof(*pInfo));
-    CopyText(pInfo->m_szUserName, sizeof(pInfo->m_szUserName), info.m_strUserName);
-    pInfo->m_dwUserNameLength = DWORD(strlen(pInfo->m_szUserName));
-    if (info.m_bPasswordSet) {
-        CopyText(pInfo->m_szPassword, sizeof(pInfo->m_szPassword), kPasswordMarker);
-        pInfo->m_dwPasswordLength = DWORD(strlen(kPasswordMarker));
-    }
-    pInfo->m_tLastSync = info.m_tLastSync;
-    pInfo->m_dwLastSyncPC = info.m_dwLastSyncPC;
-    pInfo->m_dwUserId = info.m_dwUserId;
-    return SYNCERR_NONE;
+    return WithInfo(pInfo, [](SyncUserInfo& user, const HandheldInfo& info) {
+        memset(&user, 0, sizeof(user));
+        CopyText(user.m_szUserName, sizeof(user.m_szUserName), info.m_strUserName);
+        user.m_dwUserNameLength = DWORD(strlen(user.m_szUserName));
+        if (info.m_bPasswordSet) {
+            CopyText(user.m_szPassword, sizeof(user.m_szPassword), kPasswordMarker);
+            user.m_dwPasswordLength = DWORD(strlen(kPasswordMarker));
+        }
+        user.m_tLastSync = info.m_tLastSync;
+        user.m_dwLastSyncPC = info.m_dwLastSyncPC;
+        user.m_dwUserId = info.m_dwUserId;
+        return SYNCERR_NONE;
+    });
 }
 
 SYNC_API long PALM_CALL SyncReadSystemInfo(SyncSystemInfo* pInfo)
 {
-    if (!pInfo || (!pInfo->m_pProductId && pInfo->m_bProductIdBufferSize > 0))
-        return SYNCERR_REMOTE_BAD_ARG;
-    HandheldInfo info;
-    if (!ReadInfo(info))
-        return SYNCERR_COMM_NOT_INIT;
-    pInfo->m_dwRomVersion = info.m_dwRomVersion;
-    pInfo->m_dwLocale = info.m_dwLocale;
-    const size_t n = std::min(info.m_strProductId.size(), size_t(pInfo->m_bProductIdBufferSize));
-    if (n > 0)
-        memcpy(pInfo->m_pProductId, info.m_strProductId.data(), n);
-    if (n < pInfo->m_bProductIdBufferSize)
-        pInfo->m_pProductId[n] = 0;
-    pInfo->m_bProductIdLength = BYTE(n);
-    return SYNCERR_NONE;
+    return WithInfo(pInfo, [](SyncSystemInfo& sys, const HandheldInfo& info) {
+        if (!sys.m_pProductId && sys.m_bProductIdBufferSize > 0)
+            return SYNCERR_REMOTE_BAD_ARG;
+        sys.m_dwRomVersion = info.m_dwRomVersion;
+        sys.m_dwLocale = info.m_dwLocale;
+        const size_t n = std::min(info.m_strProductId.size(), size_t(sys.m_bProductIdBufferSize));
+        if (n > 0)
+            memcpy(sys.m_pProductId, info.m_strProductId.data(), n);
+        if (n < sys.m_bProductIdBufferSize)
+            sys.m_pProductId[n] = 0;
+        sys.m_bProductIdLength = BYTE(n);
+        return SYNCERR_NONE;
+    });
 }
 
 SYNC_API DWORD PALM_CALL SyncGetAPIVersion(void) { return MAKELONG(SYNC_API_MINOR, SYNC_API_MAJOR); }
 
 SYNC_API long PALM_CALL SyncReadSysDateTime(LONG* ptTime)
 {
-    if (!ptTime)
-        return SYNCERR_REMOTE_BAD_ARG;
-    HandheldInfo info;
-    if (!ReadInfo(info))
-        return SYNCERR_COMM_NOT_INIT;
-    *ptTime = info.m_tClock;
-    return SYNCERR_NONE;
+    return WithInfo(ptTime, [](LONG& t, const HandheldInfo& info) {
+        t = info.m_tClock;
+        return SYNCERR_NONE;
+    });
 }
 
 SYNC_API long PALM_CALL SyncYieldCycles(WORD wCycles)
@@ -111,21 +106,18 @@ SYNC_API long PALM_CALL SyncYieldCycles(WORD wCycles)
 
 SYNC_API long PALM_CALL SyncReadSingleCardInfo(SyncCardInfo* pInfo)
 {
-    if (!pInfo)
-        return SYNCERR_REMOTE_BAD_ARG;
-    HandheldInfo info;
-    if (!ReadInfo(info))
-        return SYNCERR_COMM_NOT_INIT;
-    if (pInfo->m_bCardNo != 0)
-        return SYNCERR_NOT_FOUND;
-    memset(pInfo, 0, sizeof(*pInfo));
-    pInfo->m_wVersion = kCardVersion;
-    pInfo->m_dwRomSize = kCardRomSize;
-    pInfo->m_dwRamSize = info.m_dwRamSize;
-    pInfo->m_dwFreeRam = info.m_dwFreeRam;
-    CopyText(pInfo->m_szName, sizeof(pInfo->m_szName), kCardName);
-    CopyText(pInfo->m_szManufacturer, sizeof(pInfo->m_szManufacturer), kCardMaker);
-    return SYNCERR_NONE;
+    return WithInfo(pInfo, [](SyncCardInfo& card, const HandheldInfo& info) {
+        if (card.m_bCardNo != 0)
+            return SYNCERR_NOT_FOUND;
+        memset(&card, 0, sizeof(card));
+        card.m_wVersion = kCardVersion;
+        card.m_dwRomSize = kCardRomSize;
+        card.m_dwRamSize = info.m_dwRamSize;
+        card.m_dwFreeRam = info.m_dwFreeRam;
+        CopyText(card.m_szName, sizeof(card.m_szName), kCardName);
+        CopyText(card.m_szManufacturer, sizeof(card.m_szManufacturer), kCardMaker);
+        return SYNCERR_NONE;
+    });
 }
 
 SYNC_API long PALM_CALL SyncOpenDB(const char* pszName, int nCardNo, BYTE* pbHandle, BYTE bOpenMode)
