@@ -58,7 +58,7 @@ struct HotSyncProperties
     char            m_szPathName[256];                         // the handheld folder
     char            m_szLocalName[256];                        // the conduit's registered name
     char            m_szUserName[256];                         // the handheld user
-    char*           m_pszRemoteName[HOTSYNC_MAX_REMOTE_DB];    // remote database names, or null
+    const char*     m_pszRemoteName[HOTSYNC_MAX_REMOTE_DB];    // remote database names, or null
     HotSyncDbEntry* m_pRemoteDbList;                           // m_dwRemoteCount entries, or null
     DWORD           m_dwRemoteCount;
     DWORD           m_dwCreator;
