@@ -1,0 +1,157 @@
+// Logins through the registered server, the version settings, and failed loads that
+// leave the mailbox file and its journal as they were.
+#include "StandInFixture.h"
+
+namespace gwtest {
+namespace {
+
+class LoginTest : public StandInTest {};
+
+std::string LastError()
+{
+    char buf[512];
+    GwStandInLastError(buf, sizeof buf);
+    return buf;
+}
+
+TEST_F(LoginTest, LogsInAndReadsTheAccount)
+{
+    WriteMailbox(SampleMailbox());
+    HRESULT hr;
+    Ptr<IGWAccount> acct = Login("JDoe", "", &hr);  // the user id is matched without regard to case
+    ASSERT_EQ(S_OK, hr);
+    ASSERT_TRUE(acct);
+    Bstr po;
+    ULONG port = 0;
+    EXPECT_EQ(S_OK, acct->get_PathToPostOffice(&po));
+    EXPECT_EQ("\\\\server\\po1", po.Text());
+    EXPECT_EQ(S_OK, acct->get_TCPIPPort(&port));
+    EXPECT_EQ(1677u, port);
+    IUnknown* u = nullptr;
+    ASSERT_EQ(S_OK, acct->get_Owner(&u));
+    Ptr<IGWAddress> owner = Ptr<IGWAddress>::From(u, IID_IGWAddress);
+    Bstr name, id;
+    owner->get_DisplayName(&name);
+    owner->get_EMailAddress(&id);
+    EXPECT_EQ("John Doe", name.Text());
+    EXPECT_EQ("jdoe", id.Text());
+    EXPECT_EQ(1, GwStandInRefCount(owner.p));
+    // Every revision of the account interface is served by the one object.
+    for (const IID* iid : {&IID_IGWAccount2, &IID_IGWAccount3, &IID_IGWAccount4}) {
+        IUnknown* p = nullptr;
+        EXPECT_EQ(S_OK, acct->QueryInterface(*iid, reinterpret_cast<void**>(&p)));
+        if (p) p->Release();
+    }
+}
+
+TEST_F(LoginTest, SecondLoginMethodAndBothApplicationRevisions)
+{
+    WriteMailbox(SampleMailbox());
+    Ptr<IGWApplication2> app;
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_GWApplication, nullptr, CLSCTX_INPROC_SERVER, IID_IGWApplication2,
+                                     reinterpret_cast<void**>(&app.p)));
+    Bstr user("jdoe");
+    Var c(CommandLine()), p(""), mode = Var::Short(1), extra("");
+    IUnknown* acct = nullptr;
+    EXPECT_EQ(S_OK, app->MultiLogin(user, c, p, mode, extra, &acct));
+    ASSERT_NE(nullptr, acct);
+    acct->Release();
+}
+
+TEST_F(LoginTest, ApiVersionComesFromTheSettings)
+{
+    Ptr<IGWApplication> app = NewApplication();
+    long major = 0, minor = 0;
+    const struct { long major, minor; } versions[] = {{1, 9}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {5, 0}};
+    for (const auto& v : versions) {
+        GwStandInSetApiVersion(v.major, v.minor);
+        app->get_APIMajor(&major);
+        app->get_APIMinor(&minor);
+        EXPECT_EQ(v.major, major);
+        EXPECT_EQ(v.minor, minor);
+    }
+    GwStandInSetApiVersion(-1, 0);
+    SetEnvironmentVariableA("GWSTANDIN_API_VERSION", "3.2");
+    app->get_APIMajor(&major);
+    app->get_APIMinor(&minor);
+    SetEnvironmentVariableA("GWSTANDIN_API_VERSION", nullptr);
+    EXPECT_EQ(3, major);
+    EXPECT_EQ(2, minor);
+}
+
+TEST_F(LoginTest, PasswordIsChecked)
+{
+    json doc = SampleMailbox();
+    // "secret" with salt "00": what gwmailbox new --password writes, in this form.
+    doc["account"]["passwordSalt"] = "00";
+    doc["account"]["passwordHash"] = "a0e09c1f5aa2633db2bcd07d44a8ff7b566249e7d71b4eed87fc93f8cbdf5cd5";
+    WriteMailbox(doc);
+    HRESULT hr;
+    Ptr<IGWAccount> acct = Login("jdoe", "wrong", &hr);
+    EXPECT_EQ(GW_E_PASSWORD, hr);
+    EXPECT_FALSE(acct);
+    EXPECT_NE(std::string::npos, LastError().find("Wrong password"));
+    EXPECT_TRUE(Login("jdoe", "secret", &hr));
+    EXPECT_EQ(S_OK, hr);
+}
+
+struct BadLoad {
+    const char* name;
+    const char* file;     // null: no mailbox file
+    const char* journal;  // null: no journal
+    HRESULT hr;
+    const char* message;
+};
+
+const BadLoad kBadLoads[] = {
+    {"missing file", nullptr, nullptr, GW_E_LOGIN, "not found"},
+    {"file not JSON", "{\"account\": ", nullptr, GW_E_LOGIN, "malformed"},
+    {"file without root", "{\"account\": {\"userId\": \"jdoe\"}}", nullptr, GW_E_LOGIN, "malformed"},
+    {"journal not JSON", "", "garbage\n", GW_E_LOGIN, "journal is malformed"},
+    {"journal line cut off", "", "{\"op\":\"book.add\",\"id\":900,\"name\":\"X\",\"seq\":1}\n{\"op\":\"bo", GW_E_LOGIN, "cut off"},
+    {"journal change that does not fit", "", "{\"op\":\"entry.set\",\"id\":99999,\"prop\":\"name\",\"value\":\"x\",\"seq\":1}\n",
+     GW_E_LOGIN, "journal is malformed"},
+};
+
+TEST_F(LoginTest, FailedLoadsLeaveFileAndJournalUntouched)
+{
+    const std::string good = SampleMailbox().dump(1);
+    for (const BadLoad& c : kBadLoads) {
+        SCOPED_TRACE(c.name);
+        const std::string path = MailboxPath(), jpath = path + ".journal";
+        DeleteFileA(path.c_str());
+        DeleteFileA(jpath.c_str());
+        const std::string file = c.file ? (*c.file ? c.file : good) : "";
+        if (c.file) WriteFileText(path, file);
+        if (c.journal) WriteFileText(jpath, c.journal);
+        HRESULT hr;
+        Ptr<IGWAccount> acct = Login("jdoe", "", &hr);
+        EXPECT_EQ(c.hr, hr);
+        EXPECT_FALSE(acct);
+        EXPECT_NE(std::string::npos, LastError().find(c.message)) << LastError();
+        EXPECT_EQ(c.file != nullptr, Exists(path));
+        if (c.file) {
+            EXPECT_EQ(file, ReadFileText(path));
+        }
+        EXPECT_EQ(c.journal != nullptr, Exists(jpath));
+        if (c.journal) {
+            EXPECT_EQ(c.journal, ReadFileText(jpath));
+        }
+    }
+}
+
+TEST_F(LoginTest, MailboxOfAnotherUserOrNoFolderFails)
+{
+    WriteMailbox(SampleMailbox("someone"), "jdoe");
+    HRESULT hr;
+    EXPECT_FALSE(Login("jdoe", "", &hr));
+    EXPECT_EQ(GW_E_LOGIN, hr);
+    Ptr<IGWApplication> app = NewApplication();
+    IUnknown* acct = nullptr;
+    Var u("nobody-here"), c(" /ipa-1.2.3.4"), p(""), mode = Var::Short(0), extra;
+    EXPECT_TRUE(FAILED(app->Login(u, c, p, mode, extra, &acct)));
+    EXPECT_EQ(nullptr, acct);
+}
+
+} // namespace
+} // namespace gwtest
