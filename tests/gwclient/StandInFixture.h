@@ -97,7 +97,13 @@ protected:
     Ptr<IGWApplication> NewApplication();
     // Logs in through the application; the HRESULT goes to *hr when given.
     Ptr<IGWAccount> Login(const std::string& user = "jdoe", const std::string& password = "", HRESULT* hr = nullptr);
-    std::string CommandLine() const { return " /ipa-127.0.0.1 /pc-" + folder_; }
+    // As the session sends it: in lower case.
+    std::string CommandLine() const
+    {
+        std::string c = " /ipa-127.0.0.1 /pc-" + folder_;
+        for (char& ch : c) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+        return c;
+    }
 
     std::string folder_;
     long liveAtStart_ = 0;

@@ -9,6 +9,7 @@ namespace {
 const char kBoxType[] = "boxType";
 const long kDefaultBoxType = 3;
 const long kBoxOutgoing = 2;
+const long kBoxPersonal = 3;
 
 HRESULT ItemGone() { return Fail(GW_E_GONE, "The item was deleted"); }
 
@@ -149,9 +150,8 @@ public:
         GW_ENTER("Message", 55);
         Item* it = Find();
         if (!it) return ItemGone();
-        if (it->recipients.empty())
-            return Fail(E_INVALIDARG, "The item has no recipients");
-        HRESULT hr = PutLong(false, kBoxType, kBoxOutgoing);
+        // With recipients the item goes out; without, it is posted to the owner's own box.
+        HRESULT hr = PutLong(false, kBoxType, it->recipients.empty() ? kBoxPersonal : kBoxOutgoing);
         if (FAILED(hr)) return hr;
         return GiveOut(NewItem(mb_, id_), out);
     }
