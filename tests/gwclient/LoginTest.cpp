@@ -95,6 +95,30 @@ TEST_F(LoginTest, PasswordIsChecked)
     EXPECT_EQ(S_OK, hr);
 }
 
+// The mailbox tool's files log in, with the password it was given.
+TEST_F(LoginTest, ToolMakesAMailboxThatLogsIn)
+{
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string tool = exe;
+    tool = tool.substr(0, tool.find_last_of('\\') + 1) + "gwmailbox.exe";
+    std::string cmd = "\"" + tool + "\" new \"" + MailboxPath() + "\" --user jdoe --password secret --entries 3";
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    WaitForSingleObject(pi.hProcess, 30000);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    ASSERT_EQ(0u, code);
+    EXPECT_EQ(std::string::npos, ReadFileText(MailboxPath()).find("secret")) << "no password in the clear";
+    HRESULT hr;
+    EXPECT_FALSE(Login("jdoe", "", &hr));
+    EXPECT_EQ(GW_E_PASSWORD, hr);
+    EXPECT_TRUE(Login("jdoe", "secret", &hr));
+}
+
 struct BadLoad {
     const char* name;
     const char* file;     // null: no mailbox file
@@ -107,6 +131,9 @@ const BadLoad kBadLoads[] = {
     {"missing file", nullptr, nullptr, GW_E_LOGIN, "not found"},
     {"file not JSON", "{\"account\": ", nullptr, GW_E_LOGIN, "malformed"},
     {"file without root", "{\"account\": {\"userId\": \"jdoe\"}}", nullptr, GW_E_LOGIN, "malformed"},
+    {"file with an id used twice",
+     "{\"account\": {\"userId\": \"jdoe\"}, \"root\": {\"id\": 5, \"name\": \"r\", \"folders\": [{\"id\": 5}]}}",
+     nullptr, GW_E_LOGIN, "used twice"},
     {"journal not JSON", "", "garbage\n", GW_E_LOGIN, "journal is malformed"},
     {"journal line cut off", "", "{\"op\":\"book.add\",\"id\":900,\"name\":\"X\",\"seq\":1}\n{\"op\":\"bo", GW_E_LOGIN, "cut off"},
     {"journal change that does not fit", "", "{\"op\":\"entry.set\",\"id\":99999,\"prop\":\"name\",\"value\":\"x\",\"seq\":1}\n",

@@ -169,6 +169,30 @@ TEST_F(ObjectsTest, ItemsOfEveryKindAnswerTheirInterfaces)
     EXPECT_EQ(E_NOTIMPL, note->Slot3_Message());
 }
 
+TEST_F(ObjectsTest, ModifyDateFollowsChangesThatAlterTheItem)
+{
+    Ptr<IGWFolder> mbx = Mailbox();
+    Ptr<IGWMessage> m = ItemOf(mbx.p, 1);
+    Ptr<IGWMessage3> m3;
+    ASSERT_EQ(S_OK, m->QueryInterface(IID_IGWMessage3, reinterpret_cast<void**>(&m3.p)));
+    auto year = [&] {
+        DATE d = 0;
+        m3->get_Date56(&d);
+        SYSTEMTIME st = {};
+        VariantTimeToSystemTime(d, &st);
+        return st.wYear;
+    };
+    EXPECT_EQ(2024, year());
+    VARIANT_BOOL f = VARIANT_TRUE;
+    m->get_Flag31(&f);
+    EXPECT_EQ(S_OK, m->put_Flag31(f));  // written back unchanged
+    EXPECT_EQ(2024, year());
+    EXPECT_EQ(S_OK, m->put_Flag31(f ? VARIANT_FALSE : VARIANT_TRUE));
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    EXPECT_EQ(now.wYear, year());
+}
+
 TEST_F(ObjectsTest, NewItemWithTextsFieldsAndRecipientsThenTrash)
 {
     Ptr<IGWFolder> mbx = Mailbox();

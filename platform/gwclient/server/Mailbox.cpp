@@ -223,13 +223,21 @@ std::string TextFromDate(double date)
 
 // ---- loading and saving -------------------------------------------------------------
 
+// Every object of the file has its own id.
+void Mailbox::Claim(long id)
+{
+    if (!claimed_.insert(id).second)
+        throw std::runtime_error("the id " + std::to_string(id) + " is used twice");
+    nextId_ = std::max(nextId_, id + 1);
+}
+
 void Mailbox::LoadFolder(const json& j, long parent)
 {
     Folder f;
     f.id = Num(j, "id", 0);
     if (f.id <= 0)
         f.id = NewId();
-    nextId_ = std::max(nextId_, f.id + 1);
+    Claim(f.id);
     f.parent = parent;
     f.fid = Str(j, "fid");
     if (f.fid.empty())
@@ -249,7 +257,7 @@ void Mailbox::LoadFolder(const json& j, long parent)
             it.id = Num(ji, "id", 0);
             if (it.id <= 0)
                 it.id = NewId();
-            nextId_ = std::max(nextId_, it.id + 1);
+            Claim(it.id);
             it.folder = id;
             it.key = Str(ji, "key");
             if (it.key.empty()) {
@@ -328,6 +336,7 @@ void Mailbox::Load(const json& doc)
             b.id = Num(jb, "id", 0);
             if (b.id <= 0)
                 b.id = NewId();
+            Claim(b.id);
             b.name = Str(jb, "name");
             b.kind = Num(jb, "kind", 1);
             b.long7 = Num(jb, "long7");
@@ -340,6 +349,7 @@ void Mailbox::Load(const json& doc)
                     e.id = Num(je, "id", 0);
                     if (e.id <= 0)
                         e.id = NewId();
+                    Claim(e.id);
                     e.book = b.id;
                     e.name = Str(je, "name");
                     e.email = Str(je, "email");
@@ -628,8 +638,32 @@ void Mailbox::Fold()
         DeleteFileW(jpath.c_str());
 }
 
+// Changes of an item carry the time they were made; it becomes the item's modify date
+// when the change alters something.
+static bool ChangesAnItem(const json& op)
+{
+    const std::string kind = op.value("op", "");
+    return kind == "item.set" || kind == "item.add" || kind == "recip.add" ||
+           ((kind == "field.set" || kind == "field.clear") && op.value("owner", "") == "item");
+}
+
+void Mailbox::Touch(Item& it, const json& op)
+{
+    auto m = op.find("modified");
+    if (m != op.end())
+        it.props["modified"] = *m;
+}
+
 HRESULT Mailbox::Commit(json op)
 {
+    if (ChangesAnItem(op) && !op.contains("modified")) {
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        now.wMilliseconds = 0;
+        double date = 0;
+        SystemTimeToVariantTime(&now, &date);
+        op["modified"] = TextFromDate(date);
+    }
     op["seq"] = seq_ + 1;
     const std::string line = op.dump() + "\n";
     if (journal_ == INVALID_HANDLE_VALUE || !WriteAll(journal_, line) ||
@@ -757,6 +791,8 @@ bool Mailbox::Apply(const json& op)
             }
             if (e)
                 e->changes += counted;
+            else if (counted)
+                Touch(*it, op);
         } else if (kind == "folder.add") {
             Folder* parent = FindFolder(op.at("parent").get<long>());
             if (!parent)
@@ -779,6 +815,9 @@ bool Mailbox::Apply(const json& op)
             it.key = op.at("key").get<std::string>();
             it.className = op.at("class").get<std::string>();
             it.props["boxType"] = Num(op, "boxType", 3);
+            if (op.contains("modified"))
+                it.props["date"] = op["modified"];
+            Touch(it, op);
             f->items.push_back(it.id);
             keyIndex_[it.key] = it.id;
             items[it.id] = std::move(it);
@@ -788,13 +827,26 @@ bool Mailbox::Apply(const json& op)
                 return false;
             const std::string prop = op.at("prop").get<std::string>();
             const json& value = op.at("value");
-            if (prop == "class") it->className = value.get<std::string>();
-            else if (prop == "subject") it->subject = value.get<std::string>();
-            else if (prop == "body") it->body = value.get<std::string>();
-            else if (prop == "from") it->from = value.get<std::string>();
-            else if (prop.compare(0, 6, "props.") == 0) it->props[prop.substr(6)] = value;
-            else if (prop.compare(0, 5, "kind.") == 0) it->kindProps[prop.substr(5)] = value;
+            bool changed = true;
+            auto setText = [&](std::string& target) {
+                changed = target != value.get<std::string>();
+                target = value.get<std::string>();
+            };
+            auto setProp = [&](json& bag, const std::string& key) {
+                // A property never set reads as false, 0 or empty.
+                const json unset = value.is_boolean() ? json(false) : value.is_number() ? json(0) : json("");
+                changed = (bag.contains(key) ? bag[key] : unset) != value;
+                bag[key] = value;
+            };
+            if (prop == "class") setText(it->className);
+            else if (prop == "subject") setText(it->subject);
+            else if (prop == "body") setText(it->body);
+            else if (prop == "from") setText(it->from);
+            else if (prop.compare(0, 6, "props.") == 0) setProp(it->props, prop.substr(6));
+            else if (prop.compare(0, 5, "kind.") == 0) setProp(it->kindProps, prop.substr(5));
             else return false;
+            if (changed && prop != "props.modified")
+                Touch(*it, op);
         } else if (kind == "item.del") {
             Item* it = FindItem(op.at("id").get<long>());
             if (!it)
@@ -815,6 +867,7 @@ bool Mailbox::Apply(const json& op)
                 return false;
             it->recipients.push_back({op.at("address").get<std::string>(), op.at("addressType").get<std::string>(),
                                       op.at("type").get<long>(), 0});
+            Touch(*it, op);
         } else {
             return false;
         }

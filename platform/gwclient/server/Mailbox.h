@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace gw {
@@ -131,6 +132,8 @@ public:
 private:
     Mailbox() = default;
     bool Apply(const json& op);
+    static void Touch(Item& it, const json& op);
+    void Claim(long id);
     void Load(const json& doc);
     void LoadFolder(const json& j, long parent);
     json SaveFolder(const Folder& f) const;
@@ -143,6 +146,7 @@ private:
     long seq_ = 0;        // last change in the file or the journal
     bool dirty_ = false;  // changes since the file was written
     std::unordered_map<std::string, long> keyIndex_;
+    std::unordered_set<long> claimed_;  // ids seen while loading
 };
 
 using MailboxPtr = std::shared_ptr<Mailbox>;

@@ -39,7 +39,17 @@ json NewMailbox(const std::string& user, const std::string& name, long entries, 
         mailbox["items"].push_back({{"class", "GW.MESSAGE.MAIL"}, {"subject", subject}, {"body", "Text of " + std::string(subject)},
                                     {"from", "Sender " + std::to_string(i % 50)}, {"props", {{"date", date}, {"boxType", 1}}}});
     }
-    root["folders"] = json::array({mailbox, Folder("8.", "Calendar", 6, "calendar"), Folder("9.", "Cabinet", 5, "cabinet"),
+    json calendar = Folder("8.", "Calendar", 6, "calendar");
+    calendar["items"] = json::array({
+        {{"class", "GW.MESSAGE.APPOINTMENT"}, {"subject", "Team meeting"}, {"body", "Weekly status"},
+         {"props", {{"date", "2024-05-06 08:00:00"}, {"boxType", 3}}},
+         {"kindProps", {{"start", "2024-05-06 10:00:00"}, {"end", "2024-05-06 11:00:00"}, {"place", "Room 2"}}}},
+        {{"class", "GW.MESSAGE.TASK"}, {"subject", "Quarterly report"},
+         {"props", {{"date", "2024-05-01 08:00:00"}, {"boxType", 3}}},
+         {"kindProps", {{"start", "2024-05-01 00:00:00"}, {"due", "2024-05-15 00:00:00"}, {"completed", false}}}},
+        {{"class", "GW.MESSAGE.NOTE"}, {"subject", "Call the printer"},
+         {"props", {{"date", "2024-05-02 00:00:00"}, {"boxType", 3}}}, {"kindProps", {{"date", "2024-05-02 00:00:00"}}}}});
+    root["folders"] = json::array({mailbox, calendar, Folder("9.", "Cabinet", 5, "cabinet"),
                                    Folder("A.", "Work In Progress", 7, "work"), Folder("B.", "Sent Items", 8, nullptr)});
     json book = {{"name", kPersonalBook}, {"kind", 1}, {"fieldDefinitions", json::array()}, {"entries", json::array()}};
     for (long i = 1; i <= entries; ++i) {
