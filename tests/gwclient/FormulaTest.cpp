@@ -84,16 +84,8 @@ TEST_F(EntryFindTest, BookSearchWithQuotedValues)
 {
     WriteMailbox(SampleMailbox());
     Ptr<IGWAccount> acct = Login();
+    Ptr<IGWAddressBookEntries> entries = FirstBookEntries(acct.p);
     IUnknown* u = nullptr;
-    acct->get_AddressBooks(&u);
-    Ptr<IGWAddressBooks> books = Ptr<IGWAddressBooks>::From(u, IID_IGWAddressBooks);
-    Var first(1L);
-    u = nullptr;
-    books->Item(first, &u);
-    Ptr<IGWAddressBook> book = Ptr<IGWAddressBook>::From(u, IID_IGWAddressBook);
-    u = nullptr;
-    book->get_AddressBookEntries(&u);
-    Ptr<IGWAddressBookEntries> entries = Ptr<IGWAddressBookEntries>::From(u, IID_IGWAddressBookEntries);
     const struct { const char* formula; long count; } cases[] = {
         {"(<Display Name> MATCHES \"Bob \\\"The Builder\\\" Jones\")", 1},
         {"(<Display Name> MATCHES \"Bob \\\"The Builder\\\" Jones\" AND <E-Mail Address> MATCHES \"bob@example.org\")", 1},

@@ -10,22 +10,9 @@ const char kAckedMarker[] = "\\acked";
 
 class JournalTest : public StandInTest {
 protected:
-    Ptr<IGWAddressBookEntries> Entries(IGWAccount* acct)
-    {
-        IUnknown* u = nullptr;
-        acct->get_AddressBooks(&u);
-        Ptr<IGWAddressBooks> books = Ptr<IGWAddressBooks>::From(u, IID_IGWAddressBooks);
-        Var first(1L);
-        u = nullptr;
-        books->Item(first, &u);
-        Ptr<IGWAddressBook> book = Ptr<IGWAddressBook>::From(u, IID_IGWAddressBook);
-        u = nullptr;
-        book->get_AddressBookEntries(&u);
-        return Ptr<IGWAddressBookEntries>::From(u, IID_IGWAddressBookEntries);
-    }
     std::vector<std::string> EntryNames(IGWAccount* acct)
     {
-        Ptr<IGWAddressBookEntries> entries = Entries(acct);
+        Ptr<IGWAddressBookEntries> entries = FirstBookEntries(acct);
         long n = 0;
         entries->get_Count(&n);
         std::vector<std::string> names;
@@ -42,7 +29,7 @@ protected:
     }
     void AddEntry(IGWAccount* acct, const std::string& name)
     {
-        Ptr<IGWAddressBookEntries> entries = Entries(acct);
+        Ptr<IGWAddressBookEntries> entries = FirstBookEntries(acct);
         Var n(name), a(""), t("NGW"), k(1L);
         IUnknown* u = nullptr;
         ASSERT_EQ(S_OK, entries->Add(n, a, t, k, &u));

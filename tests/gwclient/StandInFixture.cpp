@@ -107,6 +107,20 @@ Ptr<IGWApplication> StandInTest::NewApplication()
     return app;
 }
 
+Ptr<IGWAddressBookEntries> StandInTest::FirstBookEntries(IGWAccount* acct)
+{
+    IUnknown* u = nullptr;
+    acct->get_AddressBooks(&u);
+    Ptr<IGWAddressBooks> books = Ptr<IGWAddressBooks>::From(u, IID_IGWAddressBooks);
+    Var first(1L);
+    u = nullptr;
+    books->Item(first, &u);
+    Ptr<IGWAddressBook> book = Ptr<IGWAddressBook>::From(u, IID_IGWAddressBook);
+    u = nullptr;
+    book->get_AddressBookEntries(&u);
+    return Ptr<IGWAddressBookEntries>::From(u, IID_IGWAddressBookEntries);
+}
+
 Ptr<IGWAccount> StandInTest::Login(const std::string& user, const std::string& password, HRESULT* hrOut)
 {
     Ptr<IGWApplication> app = NewApplication();

@@ -98,6 +98,8 @@ protected:
     // Logs in through the application; the HRESULT goes to *hr when given.
     Ptr<IGWAccount> Login(const std::string& user = "jdoe", const std::string& password = "", HRESULT* hr = nullptr);
     // As the session sends it: in lower case.
+    // The entries of the account's first address book.
+    static Ptr<IGWAddressBookEntries> FirstBookEntries(IGWAccount* acct);
     std::string CommandLine() const
     {
         std::string c = " /ipa-127.0.0.1 /pc-" + folder_;

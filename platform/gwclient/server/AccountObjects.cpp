@@ -19,19 +19,6 @@ const char kErrSyntax[] = "Malformed search expression: ";
 template <class I>
 bool Is(REFIID iid, REFIID a) { return IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, a); }
 
-HRESULT OutLong(long v, long* p)
-{
-    if (!p) return E_POINTER;
-    *p = v;
-    return S_OK;
-}
-HRESULT OutFlag(bool v, VARIANT_BOOL* p)
-{
-    if (!p) return E_POINTER;
-    *p = VBool(v);
-    return S_OK;
-}
-
 class AccountObject : public ComObject, public IGWAccount4 {
 public:
     explicit AccountObject(const MailboxPtr& mb) : mb_(mb) {}

@@ -13,13 +13,6 @@ const char* const kNameFields[] = {"Name", "Display Name", "Full Name", "Display
 const char* const kEmailFields[] = {"E-Mail Address", "E-mail Address", "Email Address", "EMail Address",
                                     "Internet Address", "E-Mail", "Email"};
 
-HRESULT OutLong(long v, long* p)
-{
-    if (!p) return E_POINTER;
-    *p = v;
-    return S_OK;
-}
-
 bool Named(const std::string& name, const char* const* list, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
@@ -351,12 +344,11 @@ bool EntrySubject::Field(const std::string& name, std::string& text, double& dat
         text = e_.email;
         return true;
     }
-    for (const FieldValue& f : e_.fields)
-        if (_stricmp(f.name.c_str(), name.c_str()) == 0) {
-            text = f.value;
-            date = DateFromText(text);
-            return true;
-        }
+    if (const FieldValue* f = FindField(e_.fields, name)) {
+        text = f->value;
+        date = DateFromText(text);
+        return true;
+    }
     return false;
 }
 

@@ -52,6 +52,19 @@ bool VariantLong(const VARIANT& v, long& out);          // any integer kind, by 
 bool VariantFlag(const VARIANT& v, bool& out);
 IUnknown* VariantObject(const VARIANT& v);               // VT_UNKNOWN/VT_DISPATCH, by value or reference
 inline VARIANT_BOOL VBool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+// Results through out pointers.
+inline HRESULT OutLong(long v, long* p)
+{
+    if (!p) return E_POINTER;
+    *p = v;
+    return S_OK;
+}
+inline HRESULT OutFlag(bool v, VARIANT_BOOL* p)
+{
+    if (!p) return E_POINTER;
+    *p = VBool(v);
+    return S_OK;
+}
 
 // The server object behind an interface pointer of ours (no reference taken), or null.
 ComObject* ServerObject(IUnknown* p);

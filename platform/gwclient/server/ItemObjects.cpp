@@ -340,19 +340,13 @@ public:
     {
         GW_ENTER("Recipient", 14);
         const Recipient* r = Find();
-        if (!r) return GW_E_GONE;
-        if (!p) return E_POINTER;
-        *p = r->long14;
-        return S_OK;
+        return r ? OutLong(r->long14, p) : GW_E_GONE;
     }
     HRESULT STDMETHODCALLTYPE get_RecipientType(long* p) override
     {
         GW_ENTER("Recipient", 16);
         const Recipient* r = Find();
-        if (!r) return GW_E_GONE;
-        if (!p) return E_POINTER;
-        *p = r->type;
-        return S_OK;
+        return r ? OutLong(r->type, p) : GW_E_GONE;
     }
 private:
     const Recipient* Find()
@@ -406,10 +400,7 @@ public:
     {
         GW_ENTER("Recipients", 8);
         gw::Item* it = mb_->FindItem(item_);
-        if (!it) return ItemGone();
-        if (!p) return E_POINTER;
-        *p = static_cast<long>(it->recipients.size());
-        return S_OK;
+        return it ? OutLong(static_cast<long>(it->recipients.size()), p) : ItemGone();
     }
 private:
     HRESULT AddOne(const std::string& a, const std::string& t, long type, IUnknown** out)
@@ -434,14 +425,6 @@ std::vector<FieldValue>* FieldsOf(Mailbox& mb, FieldOwner owner, long id)
     }
     gw::Item* it = mb.FindItem(id);
     return it ? &it->fields : nullptr;
-}
-
-FieldValue* FieldNamed(std::vector<FieldValue>& fields, const std::string& name)
-{
-    for (FieldValue& f : fields)
-        if (_stricmp(f.name.c_str(), name.c_str()) == 0)
-            return &f;
-    return nullptr;
 }
 
 const char* OwnerName(FieldOwner o) { return o == kOwnerEntry ? "entry" : "item"; }
@@ -494,7 +477,7 @@ private:
     FieldValue* Find()
     {
         std::vector<FieldValue>* fields = FieldsOf(*mb_, owner_, id_);
-        return fields ? FieldNamed(*fields, name_) : nullptr;
+        return fields ? FindField(*fields, name_) : nullptr;
     }
     MailboxPtr mb_;
     FieldOwner owner_;
@@ -519,7 +502,7 @@ public:
         long index = 0;
         const FieldValue* f = nullptr;
         if (VariantText(name, n))
-            f = FieldNamed(*fields, n);
+            f = FindField(*fields, n);
         else if (VariantLong(name, index) && index >= 1 && static_cast<size_t>(index) <= fields->size())
             f = &(*fields)[index - 1];
         else if (!VariantLong(name, index))
@@ -534,7 +517,7 @@ public:
         if (!fields) return GW_E_GONE;
         const std::string n = TextOf(name);
         if (n.empty()) return E_INVALIDARG;
-        if (FieldNamed(*fields, n)) return Fail(GW_E_EXISTS, "A field of that name exists: " + n);
+        if (FindField(*fields, n)) return Fail(GW_E_EXISTS, "A field of that name exists: " + n);
         std::string v;
         VARIANT text;
         VariantInit(&text);
@@ -552,10 +535,7 @@ public:
     {
         GW_ENTER("Fields", 5);
         std::vector<FieldValue>* fields = FieldsOf(*mb_, owner_, id_);
-        if (!fields) return GW_E_GONE;
-        if (!p) return E_POINTER;
-        *p = static_cast<long>(fields->size());
-        return S_OK;
+        return fields ? OutLong(static_cast<long>(fields->size()), p) : GW_E_GONE;
     }
 private:
     MailboxPtr mb_;
@@ -633,11 +613,10 @@ bool ItemSubject::Field(const std::string& name, std::string& text, double& date
         text = b >= 1 && b <= 4 ? kBoxNames[b] : std::to_string(b);
         return true;
     }
-    for (const FieldValue& f : it_.fields)
-        if (_stricmp(f.name.c_str(), name.c_str()) == 0) {
-            text = f.value;
-            return true;
-        }
+    if (const FieldValue* f = FindField(it_.fields, name)) {
+        text = f->value;
+        return true;
+    }
     return false;
 }
 

@@ -127,14 +127,6 @@ json SaveFields(const std::vector<FieldValue>& fields)
     return j;
 }
 
-FieldValue* FindField(std::vector<FieldValue>& fields, const std::string& name)
-{
-    for (FieldValue& f : fields)
-        if (_stricmp(f.name.c_str(), name.c_str()) == 0)
-            return &f;
-    return nullptr;
-}
-
 template <class T>
 void EraseValue(std::vector<T>& v, const T& value)
 {
@@ -142,6 +134,19 @@ void EraseValue(std::vector<T>& v, const T& value)
 }
 
 } // namespace
+
+const FieldValue* FindField(const std::vector<FieldValue>& fields, const std::string& name)
+{
+    for (const FieldValue& f : fields)
+        if (_stricmp(f.name.c_str(), name.c_str()) == 0)
+            return &f;
+    return nullptr;
+}
+
+FieldValue* FindField(std::vector<FieldValue>& fields, const std::string& name)
+{
+    return const_cast<FieldValue*>(FindField(static_cast<const std::vector<FieldValue>&>(fields), name));
+}
 
 long KindOfClass(const std::string& className)
 {

@@ -86,6 +86,9 @@ struct Account {
 // Item kinds, as the class name selects them.
 enum ItemKind { kAppointment = 1, kDocumentReference = 2, kMail = 3, kNote = 4, kPhone = 5, kTask = 6 };
 long KindOfClass(const std::string& className);
+// A custom field by name, without regard to case; null when there is none.
+FieldValue* FindField(std::vector<FieldValue>& fields, const std::string& name);
+const FieldValue* FindField(const std::vector<FieldValue>& fields, const std::string& name);
 
 class Mailbox {
 public:
