@@ -317,7 +317,7 @@ TEST_F(ObjectsTest, EntryChangeCountersFollowEveryChange)
     long n = 0;
     entries->get_Count(&n);
     EXPECT_EQ(2, n);
-    EXPECT_EQ(GW_E_GONE, e->put_DisplayName(real));
+    EXPECT_EQ(GW_E_NOTFOUND, e->put_DisplayName(real));
 }
 
 TEST_F(ObjectsTest, BooksDefinitionsAndEntryByAddress)

@@ -111,32 +111,32 @@ public:
         return nullptr;
     }
     long Id() const { return id_; }
-    HRESULT STDMETHODCALLTYPE RefreshSubFolders() override { GW_ENTER("Folder", 5); return Find() ? S_OK : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_FolderID(BSTR* p) override { GW_ENTER("Folder", 10); Folder* f = Find(); return f ? PutText(f->fid, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE RefreshSubFolders() override { GW_ENTER("Folder", 5); return Find() ? S_OK : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_FolderID(BSTR* p) override { GW_ENTER("Folder", 10); Folder* f = Find(); return f ? PutText(f->fid, p) : GW_E_NOTFOUND; }
     HRESULT STDMETHODCALLTYPE get_SubFolders(IUnknown** out) override
     {
         GW_ENTER("Folder", 12);
-        if (!Find()) return GW_E_GONE;
+        if (!Find()) return GW_E_NOTFOUND;
         return GiveOut(NewFolders(mb_, id_, false), out);
     }
     HRESULT STDMETHODCALLTYPE get_Messages(IUnknown** out) override
     {
         GW_ENTER("Folder", 13);
-        if (!Find()) return GW_E_GONE;
+        if (!Find()) return GW_E_NOTFOUND;
         return GiveOut(NewMessages(mb_, id_), out);
     }
-    HRESULT STDMETHODCALLTYPE get_Name(BSTR* p) override { GW_ENTER("Folder", 14); Folder* f = Find(); return f ? PutText(f->name, p) : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_FolderType(long* p) override { GW_ENTER("Folder", 16); Folder* f = Find(); return f ? OutLong(f->type, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_Name(BSTR* p) override { GW_ENTER("Folder", 14); Folder* f = Find(); return f ? PutText(f->name, p) : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_FolderType(long* p) override { GW_ENTER("Folder", 16); Folder* f = Find(); return f ? OutLong(f->type, p) : GW_E_NOTFOUND; }
     HRESULT STDMETHODCALLTYPE get_ParentFolder(IUnknown** out) override
     {
         GW_ENTER("Folder", 19);
         Folder* f = Find();
-        if (!f) return GW_E_GONE;
+        if (!f) return GW_E_NOTFOUND;
         if (!f->parent) return GW_E_NOTFOUND;
         return GiveOut(NewFolder(mb_, f->parent), out);
     }
-    HRESULT STDMETHODCALLTYPE get_Long22(long* p) override { GW_ENTER("Folder", 22); Folder* f = Find(); return f ? OutLong(f->long22, p) : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_Flag23(VARIANT_BOOL* p) override { GW_ENTER("Folder", 23); Folder* f = Find(); return f ? OutFlag(f->flag23, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_Long22(long* p) override { GW_ENTER("Folder", 22); Folder* f = Find(); return f ? OutLong(f->long22, p) : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_Flag23(VARIANT_BOOL* p) override { GW_ENTER("Folder", 23); Folder* f = Find(); return f ? OutFlag(f->flag23, p) : GW_E_NOTFOUND; }
 private:
     Folder* Find() { return mb_->FindFolder(id_); }
     MailboxPtr mb_;
@@ -225,12 +225,12 @@ public:
     {
         GW_ENTER("Messages", 4);
         Folder* f = mb_->FindFolder(folder_);
-        return f ? OutLong(static_cast<long>(f->items.size()), p) : GW_E_GONE;
+        return f ? OutLong(static_cast<long>(f->items.size()), p) : GW_E_NOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE Add(VARIANT className, VARIANT addNumber, VARIANT, IUnknown** out) override
     {
         GW_ENTER("Messages", 7);
-        if (!mb_->FindFolder(folder_)) return GW_E_GONE;
+        if (!mb_->FindFolder(folder_)) return GW_E_NOTFOUND;
         std::string cls;
         long number = 3;
         if (!VariantText(className, cls) || cls.empty()) return E_INVALIDARG;
@@ -261,7 +261,7 @@ public:
         long i = 0;
         if (!VariantLong(index, i)) return E_INVALIDARG;
         if (i < 1 || static_cast<size_t>(i) > ids_.size()) return GW_E_NOTFOUND;
-        if (!mb_->FindItem(ids_[i - 1])) return GW_E_GONE;
+        if (!mb_->FindItem(ids_[i - 1])) return GW_E_NOTFOUND;
         return GiveOut(NewItem(mb_, ids_[i - 1]), out);
     }
 private:
@@ -419,9 +419,9 @@ public:
     GW_IUNKNOWN
     GW_PLACEHOLDERS_Filter
     IUnknown* Cast(REFIID iid) override { return Is<IGWFilter>(iid, IID_IGWFilter) ? static_cast<IGWFilter*>(this) : nullptr; }
-    HRESULT STDMETHODCALLTYPE get_Name(BSTR* p) override { GW_ENTER("Filter", 6); return Find() ? PutText(Find()->name, p) : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_Expression(BSTR* p) override { GW_ENTER("Filter", 8); return Find() ? PutText(Find()->expression, p) : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_DisplayText(BSTR* p) override { GW_ENTER("Filter", 11); return Find() ? PutText(Find()->text, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_Name(BSTR* p) override { GW_ENTER("Filter", 6); return Find() ? PutText(Find()->name, p) : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_Expression(BSTR* p) override { GW_ENTER("Filter", 8); return Find() ? PutText(Find()->expression, p) : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_DisplayText(BSTR* p) override { GW_ENTER("Filter", 11); return Find() ? PutText(Find()->text, p) : GW_E_NOTFOUND; }
 private:
     const Filter* Find() const { return index_ < mb_->filters.size() ? &mb_->filters[index_] : nullptr; }
     MailboxPtr mb_;

@@ -36,30 +36,30 @@ public:
         return nullptr;
     }
     long Id() const { return id_; }
-    HRESULT STDMETHODCALLTYPE get_DisplayName(BSTR* p) override { GW_ENTER("AddressBookEntry", 3); Entry* e = Find(); return e ? PutText(e->name, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_DisplayName(BSTR* p) override { GW_ENTER("AddressBookEntry", 3); Entry* e = Find(); return e ? PutText(e->name, p) : GW_E_NOTFOUND; }
     HRESULT STDMETHODCALLTYPE put_DisplayName(BSTR t) override { GW_ENTER("AddressBookEntry", 4); return Set("name", TextOf(t)); }
-    HRESULT STDMETHODCALLTYPE get_EMailAddress(BSTR* p) override { GW_ENTER("AddressBookEntry", 5); Entry* e = Find(); return e ? PutText(e->email, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_EMailAddress(BSTR* p) override { GW_ENTER("AddressBookEntry", 5); Entry* e = Find(); return e ? PutText(e->email, p) : GW_E_NOTFOUND; }
     HRESULT STDMETHODCALLTYPE put_EMailAddress(BSTR t) override { GW_ENTER("AddressBookEntry", 6); return Set("email", TextOf(t)); }
-    HRESULT STDMETHODCALLTYPE get_EMailType(BSTR* p) override { GW_ENTER("AddressBookEntry", 7); Entry* e = Find(); return e ? PutText(e->emailType, p) : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_ObjType(long* p) override { GW_ENTER("AddressBookEntry", 9); Entry* e = Find(); return e ? OutLong(e->kind, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_EMailType(BSTR* p) override { GW_ENTER("AddressBookEntry", 7); Entry* e = Find(); return e ? PutText(e->emailType, p) : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_ObjType(long* p) override { GW_ENTER("AddressBookEntry", 9); Entry* e = Find(); return e ? OutLong(e->kind, p) : GW_E_NOTFOUND; }
     HRESULT STDMETHODCALLTYPE Delete() override
     {
         GW_ENTER("AddressBookEntry", 13);
-        if (!Find()) return GW_E_GONE;
+        if (!Find()) return GW_E_NOTFOUND;
         return mb_->Commit({{"op", "entry.del"}, {"id", id_}});
     }
     HRESULT STDMETHODCALLTYPE get_Fields(IUnknown** out) override
     {
         GW_ENTER("AddressBookEntry", 14);
-        if (!Find()) return GW_E_GONE;
+        if (!Find()) return GW_E_NOTFOUND;
         return GiveOut(NewFields(mb_, kOwnerEntry, id_), out);
     }
-    HRESULT STDMETHODCALLTYPE get_ChangeCount(long* p) override { GW_ENTER("AddressBookEntry3", 18); Entry* e = Find(); return e ? OutLong(e->changes, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_ChangeCount(long* p) override { GW_ENTER("AddressBookEntry3", 18); Entry* e = Find(); return e ? OutLong(e->changes, p) : GW_E_NOTFOUND; }
 private:
     Entry* Find() { return mb_->FindEntry(id_); }
     HRESULT Set(const char* prop, const std::string& value)
     {
-        if (!Find()) return GW_E_GONE;
+        if (!Find()) return GW_E_NOTFOUND;
         return mb_->Commit({{"op", "entry.set"}, {"id", id_}, {"prop", prop}, {"value", value}});
     }
     MailboxPtr mb_;
@@ -81,7 +81,7 @@ public:
         long i = 0;
         if (!VariantLong(index, i)) return E_INVALIDARG;
         if (i < 1 || static_cast<size_t>(i) > ids_.size()) return GW_E_NOTFOUND;
-        if (!mb_->FindEntry(ids_[i - 1])) return GW_E_GONE;
+        if (!mb_->FindEntry(ids_[i - 1])) return GW_E_NOTFOUND;
         return GiveOut(new EntryObject(mb_, ids_[i - 1]), out);
     }
     HRESULT STDMETHODCALLTYPE get_Count(long* p) override { GW_ENTER("Addresses", 8); return OutLong(static_cast<long>(ids_.size()), p); }
@@ -104,7 +104,7 @@ public:
     {
         GW_ENTER("AddressBookEntries", 3);
         Book* b = mb_->FindBook(book_);
-        if (!b) return GW_E_GONE;
+        if (!b) return GW_E_NOTFOUND;
         long i = 0;
         if (VariantLong(key, i)) {
             if (i < 1 || static_cast<size_t>(i) > b->entries.size()) return GW_E_NOTFOUND;
@@ -133,7 +133,7 @@ public:
     HRESULT STDMETHODCALLTYPE Add(VARIANT name, VARIANT address, VARIANT addressType, VARIANT objType, IUnknown** out) override
     {
         GW_ENTER("AddressBookEntries", 4);
-        if (!mb_->FindBook(book_)) return GW_E_GONE;
+        if (!mb_->FindBook(book_)) return GW_E_NOTFOUND;
         std::string n, a, t = "NGW";
         long kind = 1;
         if (!VariantText(name, n)) return E_INVALIDARG;
@@ -150,7 +150,7 @@ public:
     {
         GW_ENTER("AddressBookEntries", 5);
         Book* b = mb_->FindBook(book_);
-        if (!b) return GW_E_GONE;
+        if (!b) return GW_E_NOTFOUND;
         std::string error;
         const std::string text = TextOf(formula);
         if (text.empty()) return E_INVALIDARG;
@@ -166,7 +166,7 @@ public:
     {
         GW_ENTER("AddressBookEntries", 6);
         Book* b = mb_->FindBook(book_);
-        return b ? OutLong(static_cast<long>(b->entries.size()), p) : GW_E_GONE;
+        return b ? OutLong(static_cast<long>(b->entries.size()), p) : GW_E_NOTFOUND;
     }
 private:
     MailboxPtr mb_;
@@ -183,8 +183,8 @@ public:
             return static_cast<IGWFieldDefinition3*>(this);
         return nullptr;
     }
-    HRESULT STDMETHODCALLTYPE get_Name(BSTR* p) override { GW_ENTER("FieldDefinition", 3); FieldDef* d = Find(); return d ? PutText(d->name, p) : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_FieldType(long* p) override { GW_ENTER("FieldDefinition", 4); FieldDef* d = Find(); return d ? OutLong(d->type, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_Name(BSTR* p) override { GW_ENTER("FieldDefinition", 3); FieldDef* d = Find(); return d ? PutText(d->name, p) : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_FieldType(long* p) override { GW_ENTER("FieldDefinition", 4); FieldDef* d = Find(); return d ? OutLong(d->type, p) : GW_E_NOTFOUND; }
 private:
     FieldDef* Find()
     {
@@ -214,7 +214,7 @@ public:
     {
         GW_ENTER("FieldDefinitions", 3);
         Book* b = mb_->FindBook(book_);
-        if (!b) return GW_E_GONE;
+        if (!b) return GW_E_NOTFOUND;
         const std::string n = TextOf(name);
         if (n.empty()) return E_INVALIDARG;
         for (const FieldDef& d : b->defs)
@@ -228,7 +228,7 @@ public:
     {
         GW_ENTER("FieldDefinitions", 4);
         Book* b = mb_->FindBook(book_);
-        if (!b) return GW_E_GONE;
+        if (!b) return GW_E_NOTFOUND;
         long i = 0;
         std::string n;
         if (VariantLong(key, i)) {
@@ -245,7 +245,7 @@ public:
     {
         GW_ENTER("FieldDefinitions", 5);
         Book* b = mb_->FindBook(book_);
-        return b ? OutLong(static_cast<long>(b->defs.size()), p) : GW_E_GONE;
+        return b ? OutLong(static_cast<long>(b->defs.size()), p) : GW_E_NOTFOUND;
     }
 private:
     MailboxPtr mb_;
@@ -264,22 +264,22 @@ public:
             return static_cast<IGWAddressBook3*>(this);
         return nullptr;
     }
-    HRESULT STDMETHODCALLTYPE get_Name(BSTR* p) override { GW_ENTER("AddressBook", 4); Book* b = Find(); return b ? PutText(b->name, p) : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_BookType(long* p) override { GW_ENTER("AddressBook", 6); Book* b = Find(); return b ? OutLong(b->kind, p) : GW_E_GONE; }
-    HRESULT STDMETHODCALLTYPE get_Long7(long* p) override { GW_ENTER("AddressBook", 7); Book* b = Find(); return b ? OutLong(b->long7, p) : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE get_Name(BSTR* p) override { GW_ENTER("AddressBook", 4); Book* b = Find(); return b ? PutText(b->name, p) : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_BookType(long* p) override { GW_ENTER("AddressBook", 6); Book* b = Find(); return b ? OutLong(b->kind, p) : GW_E_NOTFOUND; }
+    HRESULT STDMETHODCALLTYPE get_Long7(long* p) override { GW_ENTER("AddressBook", 7); Book* b = Find(); return b ? OutLong(b->long7, p) : GW_E_NOTFOUND; }
     HRESULT STDMETHODCALLTYPE get_AddressBookEntries(IUnknown** out) override
     {
         GW_ENTER("AddressBook", 8);
-        if (!Find()) return GW_E_GONE;
+        if (!Find()) return GW_E_NOTFOUND;
         return GiveOut(new EntriesObject(mb_, id_), out);
     }
     HRESULT STDMETHODCALLTYPE get_FieldDefinitions(IUnknown** out) override
     {
         GW_ENTER("AddressBook", 9);
-        if (!Find()) return GW_E_GONE;
+        if (!Find()) return GW_E_NOTFOUND;
         return GiveOut(new FieldDefsObject(mb_, id_), out);
     }
-    HRESULT STDMETHODCALLTYPE Refresh() override { GW_ENTER("AddressBook3", 16); return Find() ? S_OK : GW_E_GONE; }
+    HRESULT STDMETHODCALLTYPE Refresh() override { GW_ENTER("AddressBook3", 16); return Find() ? S_OK : GW_E_NOTFOUND; }
 private:
     Book* Find() { return mb_->FindBook(id_); }
     MailboxPtr mb_;

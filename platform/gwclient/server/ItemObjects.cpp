@@ -11,7 +11,7 @@ const long kDefaultBoxType = 3;
 const long kBoxOutgoing = 2;
 const long kBoxPersonal = 3;
 
-HRESULT ItemGone() { return Fail(GW_E_GONE, "The item was deleted"); }
+HRESULT ItemGone() { return Fail(GW_E_NOTFOUND, "The item no longer exists"); }
 
 // Property slots of the kinds: get position, kind, property name.
 struct PropSlot { const char* iface; int position; bool onKind; const char* name; };
@@ -334,19 +334,19 @@ public:
     {
         GW_ENTER("Recipient", 7);
         const Recipient* r = Find();
-        return r ? PutText(r->address, p) : GW_E_GONE;
+        return r ? PutText(r->address, p) : GW_E_NOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE get_Long14(long* p) override
     {
         GW_ENTER("Recipient", 14);
         const Recipient* r = Find();
-        return r ? OutLong(r->long14, p) : GW_E_GONE;
+        return r ? OutLong(r->long14, p) : GW_E_NOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE get_RecipientType(long* p) override
     {
         GW_ENTER("Recipient", 16);
         const Recipient* r = Find();
-        return r ? OutLong(r->type, p) : GW_E_GONE;
+        return r ? OutLong(r->type, p) : GW_E_NOTFOUND;
     }
 private:
     const Recipient* Find()
@@ -497,7 +497,7 @@ public:
     {
         GW_ENTER("Fields", 3);
         std::vector<FieldValue>* fields = FieldsOf(*mb_, owner_, id_);
-        if (!fields) return GW_E_GONE;
+        if (!fields) return GW_E_NOTFOUND;
         std::string n;
         long index = 0;
         const FieldValue* f = nullptr;
@@ -514,7 +514,7 @@ public:
     {
         GW_ENTER("Fields", 4);
         std::vector<FieldValue>* fields = FieldsOf(*mb_, owner_, id_);
-        if (!fields) return GW_E_GONE;
+        if (!fields) return GW_E_NOTFOUND;
         const std::string n = TextOf(name);
         if (n.empty()) return E_INVALIDARG;
         if (FindField(*fields, n)) return Fail(GW_E_EXISTS, "A field of that name exists: " + n);
@@ -535,7 +535,7 @@ public:
     {
         GW_ENTER("Fields", 5);
         std::vector<FieldValue>* fields = FieldsOf(*mb_, owner_, id_);
-        return fields ? OutLong(static_cast<long>(fields->size()), p) : GW_E_GONE;
+        return fields ? OutLong(static_cast<long>(fields->size()), p) : GW_E_NOTFOUND;
     }
 private:
     MailboxPtr mb_;

@@ -189,17 +189,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-// Days from 1899-12-30 for a civil date (proleptic Gregorian).
-static long DaysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;  // 1970-01-01 is OLE day 25569
-}
-
 double DateFromText(const std::string& text)
 {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -208,9 +197,15 @@ double DateFromText(const std::string& text)
         n = std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
     if (n < 3 || mo < 1 || mo > 12 || d < 1 || d > 31)
         return 0.0;
-    double day = static_cast<double>(DaysFromCivil(y, mo, d));
-    double frac = (h * 3600 + mi * 60 + s) / 86400.0;
-    return day >= 0 ? day + frac : day - frac;
+    SYSTEMTIME st = {};
+    st.wYear = static_cast<WORD>(y);
+    st.wMonth = static_cast<WORD>(mo);
+    st.wDay = static_cast<WORD>(d);
+    st.wHour = static_cast<WORD>(h);
+    st.wMinute = static_cast<WORD>(mi);
+    st.wSecond = static_cast<WORD>(s);
+    double date = 0.0;
+    return SystemTimeToVariantTime(&st, &date) ? date : 0.0;
 }
 
 std::string TextFromDate(double date)

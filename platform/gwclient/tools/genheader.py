@@ -340,8 +340,6 @@ w("#define GW_E_INUSE        ((HRESULT)0x80040204L)  // mailbox opened by anothe
 w("#define GW_E_STORAGE      ((HRESULT)0x80040205L)  // a change could not be made durable")
 w("#define GW_E_EXISTS       ((HRESULT)0x80040206L)  // an object of that name exists")
 w("#define GW_E_SYNTAX       ((HRESULT)0x80040207L)  // malformed search formula or filter expression")
-w("#define GW_E_GONE         ((HRESULT)0x80040208L)  // the object was deleted")
-w("#define GW_E_TOOOLD       ((HRESULT)0x80040209L)  // the operation needs a newer API version")
 w("")
 for n, g, c in CLASSES:
     w("// %s: {%s}" % (c, g))
