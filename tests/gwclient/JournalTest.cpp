@@ -113,6 +113,26 @@ TEST_F(JournalTest, ChangesSurviveLogoutAndAreNotAppliedTwice)
     EXPECT_EQ(3u, names.size());
 }
 
+TEST_F(JournalTest, FailedFoldKeepsFileAndJournal)
+{
+    WriteMailbox(SampleMailbox());
+    const std::string before = ReadFileText(MailboxPath());
+    HANDLE holder;
+    {
+        Ptr<IGWAccount> acct = Login();
+        AddEntry(acct.p, "Erin");
+        // Another program holds the file without sharing: the rename at logout fails.
+        holder = CreateFileA(MailboxPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(before, ReadFileText(MailboxPath()));
+    EXPECT_FALSE(Exists(MailboxPath() + ".tmp"));
+    ASSERT_TRUE(Exists(MailboxPath() + ".journal"));
+    Ptr<IGWAccount> acct = Login();
+    EXPECT_EQ("Erin", EntryNames(acct.p).back());
+}
+
 TEST_F(JournalTest, TwoLoginsInOneProcessShareTheMailbox)
 {
     WriteMailbox(SampleMailbox());
