@@ -16,4 +16,3 @@ BOOL AFXAPI AfxPumpWaitingMessages()
     }
     return TRUE;
 }
-BOOL AFXAPI AfxPreTranslateMessage(MSG*) { return FALSE; }

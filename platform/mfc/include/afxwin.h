@@ -6,12 +6,22 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#ifdef SubclassWindow
+#undef SubclassWindow   // CWnd::SubclassWindow
+#endif
+
+#ifdef GetNextWindow
+#undef GetNextWindow   // CWnd::GetNextWindow
+#endif
+
 class CCmdTarget;
 class CWnd;
 class CDC;
+class CBitmap;
 class CMenu;
 class CScrollBar;
 class CDataExchange;
+struct CCreateContext;
 
 // ---------------------------------------------------------------------------
 // Message maps: static tables of (message, notification code, control id range, handler).
@@ -95,6 +105,7 @@ enum AfxSig {
     AfxSig_vwwW,      // void (UINT, UINT, CWnd*)          (reserved)
     AfxSig_cmdui,     // void (CCmdUI*)                    ON_UPDATE_COMMAND_UI (never called)
     AfxSig_bwNMHDRpl, // BOOL (UINT, NMHDR*, LRESULT*)     ON_NOTIFY_EX
+    AfxSig_vwptr,     // void (UINT_PTR)                  OnTimer taking a UINT_PTR
 };
 
 // Entries. Handlers are named without qualification: ON_COMMAND(IDC_GO, OnGo).
@@ -167,7 +178,7 @@ enum AfxSig {
 #define ON_WM_CLOSE() AFXLITE_ON_WM(WM_CLOSE, AfxSig_vv, void (CWnd::*)(), OnClose)
 #define ON_WM_PAINT() AFXLITE_ON_WM(WM_PAINT, AfxSig_vv, void (CWnd::*)(), OnPaint)
 #define ON_WM_NCPAINT() AFXLITE_ON_WM(WM_NCPAINT, AfxSig_vv, void (CWnd::*)(), OnNcPaint)
-#define ON_WM_TIMER() AFXLITE_ON_WM(WM_TIMER, AfxSig_vw, void (CWnd::*)(UINT), OnTimer)
+#define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, AfxTimerSig(&ThisClass::OnTimer), AfxTimerPfn(&ThisClass::OnTimer)},
 #define ON_WM_SIZE() AFXLITE_ON_WM(WM_SIZE, AfxSig_vwii, void (CWnd::*)(UINT, int, int), OnSize)
 #define ON_WM_MOVE() AFXLITE_ON_WM(WM_MOVE, AfxSig_vii, void (CWnd::*)(int, int), OnMove)
 #define ON_WM_LBUTTONDOWN() AFXLITE_ON_WM(WM_LBUTTONDOWN, AfxSig_vwp, void (CWnd::*)(UINT, CPoint), OnLButtonDown)
@@ -210,6 +221,24 @@ enum AfxSig {
 #define ON_WM_QUERYDRAGICON() AFXLITE_ON_WM(WM_QUERYDRAGICON, AfxSig_hv, HCURSOR (CWnd::*)(), OnQueryDragIcon)
 #define ON_WM_CANCELMODE() AFXLITE_ON_WM(WM_CANCELMODE, AfxSig_vv, void (CWnd::*)(), OnCancelMode)
 #define ON_WM_CAPTURECHANGED() AFXLITE_ON_WM(WM_CAPTURECHANGED, AfxSig_vW, void (CWnd::*)(CWnd*), OnCaptureChanged)
+
+// OnTimer may take the timer id as UINT (as of old) or as UINT_PTR.
+template <class T>
+inline UINT_PTR AfxTimerSig(void (T::*)(UINT)) { return AfxSig_vw; }
+template <class T>
+inline AFX_PMSG AfxTimerPfn(void (T::*pfn)(UINT))
+{
+    return reinterpret_cast<AFX_PMSG>(static_cast<void (CWnd::*)(UINT)>(pfn));
+}
+#ifdef _WIN64
+template <class T>
+inline UINT_PTR AfxTimerSig(void (T::*)(UINT_PTR)) { return AfxSig_vwptr; }
+template <class T>
+inline AFX_PMSG AfxTimerPfn(void (T::*pfn)(UINT_PTR))
+{
+    return reinterpret_cast<AFX_PMSG>(static_cast<void (CWnd::*)(UINT_PTR)>(pfn));
+}
+#endif
 
 // ---------------------------------------------------------------------------
 class AFXLITE_API CCmdTarget : public CObject {
