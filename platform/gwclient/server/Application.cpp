@@ -260,6 +260,7 @@ private:
 
 Factory g_appFactory(&NewApplication);
 Factory g_commandFactory(&NewCommand);
+Factory g_controlFactory(&NewAddressBookControl);
 
 std::wstring ClsidKey(REFCLSID clsid)
 {
@@ -306,6 +307,8 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
         return gw::g_appFactory.QueryInterface(iid, out);
     if (IsEqualCLSID(clsid, CLSID_GWCommand))
         return gw::g_commandFactory.QueryInterface(iid, out);
+    if (IsEqualCLSID(clsid, CLSID_GWAddressBookControl))
+        return gw::g_controlFactory.QueryInterface(iid, out);
     if (out) *out = nullptr;
     return CLASS_E_CLASSNOTAVAILABLE;
 }
@@ -318,12 +321,22 @@ extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow(void)
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer(void)
 {
     HRESULT hr = gw::Register(CLSID_GWApplication, L"GroupWise Application");
-    return FAILED(hr) ? hr : gw::Register(CLSID_GWCommand, L"GroupWise Token Commands");
+    if (SUCCEEDED(hr))
+        hr = gw::Register(CLSID_GWCommand, L"GroupWise Token Commands");
+    if (SUCCEEDED(hr))
+        hr = gw::Register(CLSID_GWAddressBookControl, L"GroupWise Address Book Control");
+    if (SUCCEEDED(hr)) {
+        const std::wstring control = gw::ClsidKey(CLSID_GWAddressBookControl) + L"\\Control";
+        if (RegSetKeyValueW(HKEY_CLASSES_ROOT, control.c_str(), nullptr, REG_SZ, L"", sizeof(wchar_t)) != ERROR_SUCCESS)
+            hr = E_FAIL;
+    }
+    return hr;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer(void)
 {
     RegDeleteTreeW(HKEY_CLASSES_ROOT, gw::ClsidKey(CLSID_GWApplication).c_str());
     RegDeleteTreeW(HKEY_CLASSES_ROOT, gw::ClsidKey(CLSID_GWCommand).c_str());
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, gw::ClsidKey(CLSID_GWAddressBookControl).c_str());
     return S_OK;
 }

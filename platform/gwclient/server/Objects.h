@@ -10,6 +10,7 @@ enum FieldOwner { kOwnerEntry, kOwnerItem };
 
 ComObject* NewApplication();
 ComObject* NewCommand();
+ComObject* NewAddressBookControl();
 ComObject* NewAccount(const MailboxPtr& mb);
 ComObject* NewAddress(const MailboxPtr& mb, const std::string& name, const std::string& second,
                       const std::string& third);

@@ -298,6 +298,8 @@ IFACES = [
 CLASSES = [
  ("CLSID_GWApplication", "761C9540-BAFD-11CE-B6F9-00608C84E1C4", "the application object (in-process server)"),
  ("CLSID_GWCommand", "514D4088-5AED-11CF-A6B0-00608C85AA11", "the token-command server"),
+ ("CLSID_GWAddressBookControl", "95369CC3-20FE-11CF-A794-00AA002AFE9E",
+  "the address-book control (ActiveX; reached through IDispatch by dispatch id)"),
 ]
 
 def guid(s):
