@@ -109,6 +109,23 @@ bool FaultAt(const char* iface, int position)
     return false;
 }
 
+HRESULT Fail(HRESULT hr, const std::string& text)
+{
+    SetLastErrorText(text);
+    ICreateErrorInfo* create = nullptr;
+    if (SUCCEEDED(CreateErrorInfo(&create))) {
+        std::wstring w = Widen(text);
+        create->SetDescription(const_cast<LPOLESTR>(w.c_str()));
+        IErrorInfo* info = nullptr;
+        if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
+            SetErrorInfo(0, info);
+            info->Release();
+        }
+        create->Release();
+    }
+    return hr;
+}
+
 LONG LiveObjects() { return g_live; }
 
 void SetLastErrorText(const std::string& text)

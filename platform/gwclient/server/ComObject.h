@@ -18,6 +18,10 @@ public:
     LONG References() const { return refs_; }
     // The interface for an IID, or null; IUnknown is answered by the first one.
     virtual IUnknown* Cast(REFIID iid) = 0;
+    // As a query location: the folder's id, 0 for the whole account, -1 for others.
+    virtual long LocationId() const { return -1; }
+    // The address-book entry behind the object, 0 for others.
+    virtual long EntryId() const { return 0; }
 
 private:
     volatile LONG refs_ = 1;

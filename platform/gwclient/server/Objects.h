@@ -1,12 +1,24 @@
 // Makers of the stand-in's objects. Each returns a new object holding one reference.
 #pragma once
 #include "ComObject.h"
-#include "Formula.h"
+#include "EntrySubject.h"
+#include "ItemSubject.h"
 #include <vector>
 
 namespace gw {
 
 enum FieldOwner { kOwnerEntry, kOwnerItem };
+
+// The message property of the box type (1 incoming, 2 outgoing, 3 personal, 4 draft).
+const char kBoxType[] = "boxType";
+const long kDefaultBoxType = 3;
+
+inline bool IsOrUnknown(REFIID iid, REFIID wanted) { return IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, wanted); }
+// The failure of a call on an item that no longer exists.
+HRESULT ItemGone();
+// The custom fields of an entry or an item; null when it no longer exists.
+std::vector<FieldValue>* FieldsOf(Mailbox& mb, FieldOwner owner, long id);
+const char* OwnerName(FieldOwner owner);
 
 ComObject* NewApplication();
 ComObject* NewCommand();
@@ -30,32 +42,16 @@ ComObject* NewAddressBooks(const MailboxPtr& mb);
 ComObject* NewAddressBook(const MailboxPtr& mb, long id);
 ComObject* NewEntry(const MailboxPtr& mb, long id);
 ComObject* NewFields(const MailboxPtr& mb, FieldOwner owner, long id);
+ComObject* NewField(const MailboxPtr& mb, FieldOwner owner, long id, const std::string& name);
 ComObject* NewFilters(const MailboxPtr& mb);
-
-// Identity of folder and account objects, for query locations: folder id, 0 for the
-// account, -1 for any other object.
-long LocationOf(ComObject* object);
-// Address-book entry behind an object, 0 when it is none.
-long EntryOf(ComObject* object);
-
-// Formula subjects.
-class EntrySubject : public FormulaSubject {
-public:
-    explicit EntrySubject(const Entry& e) : e_(e) {}
-    bool Word(const std::string& upperWord) const override;
-    bool Field(const std::string& name, std::string& text, double& date) const override;
-private:
-    const Entry& e_;
-};
-
-class ItemSubject : public FormulaSubject {
-public:
-    explicit ItemSubject(const Item& it) : it_(it) {}
-    bool Word(const std::string& upperWord) const override;
-    bool Field(const std::string& name, std::string& text, double& date) const override;
-private:
-    const Item& it_;
-};
+ComObject* NewFilter(const MailboxPtr& mb, size_t index);
+ComObject* NewRecipient(const MailboxPtr& mb, long item, size_t index);
+ComObject* NewTrashEntries(const MailboxPtr& mb);
+ComObject* NewTrashEntry(const MailboxPtr& mb, long item);
+ComObject* NewEntries(const MailboxPtr& mb, long book);
+ComObject* NewAddresses(const MailboxPtr& mb, std::vector<long> ids);
+ComObject* NewFieldDefs(const MailboxPtr& mb, long book);
+ComObject* NewFieldDef(const MailboxPtr& mb, long book, const std::string& name);
 
 // Items of the given folders (all folders when the list holds 0) that match the formula.
 HRESULT SearchItems(const MailboxPtr& mb, const std::vector<long>& folders, const std::string& formula,

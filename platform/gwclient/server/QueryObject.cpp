@@ -1,0 +1,68 @@
+// A search over chosen folders.
+#include "Objects.h"
+#include "LocationsObject.h"
+
+namespace gw {
+
+namespace {
+
+class QueryObject : public ComObject, public IGWQuery2 {
+public:
+    explicit QueryObject(const MailboxPtr& mb) : mb_(mb), locations_(new LocationsObject()) {}
+    ~QueryObject() override { locations_->Unref(); }
+    GW_IUNKNOWN
+    GW_PLACEHOLDERS_Query
+    IUnknown* Cast(REFIID iid) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IGWQuery) || IsEqualIID(iid, IID_IGWQuery2))
+            return static_cast<IGWQuery2*>(this);
+        return nullptr;
+    }
+    // The search runs at once; it is complete when Start returns.
+    HRESULT STDMETHODCALLTYPE Start() override
+    {
+        GW_ENTER("Query", 4);
+        results_.clear();
+        completed_ = false;
+        if (locations_->folders.empty()) {
+            completed_ = true;
+            return S_OK;
+        }
+        HRESULT hr = SearchItems(mb_, locations_->folders, expression_, results_);
+        completed_ = SUCCEEDED(hr);
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE Refresh() override { GW_ENTER("Query", 5); return S_OK; }
+    HRESULT STDMETHODCALLTYPE get_Completed(VARIANT_BOOL* p) override { GW_ENTER("Query", 6); return OutFlag(completed_, p); }
+    HRESULT STDMETHODCALLTYPE put_Expression(VARIANT v) override
+    {
+        GW_ENTER("Query", 7);
+        std::string e;
+        if (!VariantText(v, e)) return E_INVALIDARG;
+        expression_ = e;
+        completed_ = false;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Expression(BSTR* p) override { GW_ENTER("Query", 8); return PutText(expression_, p); }
+    HRESULT STDMETHODCALLTYPE get_Locations(IUnknown** out) override
+    {
+        GW_ENTER("Query", 9);
+        locations_->Ref();
+        return GiveOut(locations_, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_Results(IUnknown** out) override { GW_ENTER("Query", 10); return GiveOut(NewMessageList(mb_, results_), out); }
+    HRESULT STDMETHODCALLTYPE get_Flag12(VARIANT_BOOL* p) override { GW_ENTER("Query", 12); return OutFlag(false, p); }
+    HRESULT STDMETHODCALLTYPE get_Flag14(VARIANT_BOOL* p) override { GW_ENTER("Query", 14); return OutFlag(false, p); }
+private:
+    MailboxPtr mb_;
+    LocationsObject* locations_;
+    std::string expression_;
+    std::vector<long> results_;
+    bool completed_ = false;
+};
+
+} // namespace
+
+ComObject* NewQuery(const MailboxPtr& mb) { return new QueryObject(mb); }
+
+} // namespace gw
