@@ -117,6 +117,15 @@ TEST_F(LoginTest, ToolMakesAMailboxThatLogsIn)
     EXPECT_FALSE(Login("jdoe", "", &hr));
     EXPECT_EQ(GW_E_PASSWORD, hr);
     EXPECT_TRUE(Login("jdoe", "secret", &hr));
+    // A second "new" on the same file refuses and leaves it alone.
+    const std::string made = ReadFileText(MailboxPath());
+    ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    WaitForSingleObject(pi.hProcess, 30000);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_EQ(1u, code);
+    EXPECT_EQ(made, ReadFileText(MailboxPath()));
 }
 
 struct BadLoad {

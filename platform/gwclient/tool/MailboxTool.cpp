@@ -78,6 +78,12 @@ int WriteNew(int argc, char** argv)
         else { std::fputs(kUsage, stderr); return 2; }
     }
     if (user.empty()) { std::fputs(kUsage, stderr); return 2; }
+    // A mailbox that exists, or a journal left of one, is never replaced.
+    for (const std::string& path : {file, file + ".journal"})
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            std::fprintf(stderr, "gwmailbox: %s exists; remove it first\n", path.c_str());
+            return 1;
+        }
     std::string error;
     std::unique_ptr<gw::Mailbox> mb = gw::Mailbox::FromJson(NewMailbox(user, name.empty() ? user : name, entries, items), error);
     if (!mb) { std::fprintf(stderr, "gwmailbox: %s\n", error.c_str()); return 1; }
