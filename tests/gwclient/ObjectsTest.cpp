@@ -270,6 +270,41 @@ TEST_F(ObjectsTest, NewItemWithTextsFieldsAndRecipientsThenTrash)
     EXPECT_EQ(GW_E_NOTFOUND, acct->GetMessage(other, &u));
 }
 
+TEST_F(ObjectsTest, QueryOverLocations)
+{
+    IUnknown* u = nullptr;
+    acct->CreateQuery(&u);
+    Ptr<IGWQuery> q = As<IGWQuery>(u, IID_IGWQuery2);
+    u = nullptr;
+    q->get_Locations(&u);
+    Ptr<IGWLocations> locs = As<IGWLocations>(u, IID_IGWLocations);
+    Var whole = Var::Object(acct.p);
+    ASSERT_EQ(S_OK, locs->Add(whole));
+    Var notes("(NOTE OR APPOINTMENT) AND START_DATE >= 2024/03/05");
+    q->put_Expression(notes);
+    ASSERT_EQ(S_OK, q->Start());
+    VARIANT_BOOL done = VARIANT_FALSE;
+    q->get_Completed(&done);
+    EXPECT_EQ(VARIANT_TRUE, done);
+    u = nullptr;
+    q->get_Results(&u);
+    Ptr<IGWMessageList> list = As<IGWMessageList>(u, IID_IGWMessageList);
+    long n = 0;
+    list->get_Count(&n);
+    EXPECT_EQ(2, n) << "the note of 5 March and the appointment of 10 April";
+    Var zero(0L), first(1L);
+    EXPECT_EQ(GW_E_NOTFOUND, locs->Remove(zero));
+    EXPECT_EQ(S_OK, locs->Remove(first));
+    locs->get_Count(&n);
+    EXPECT_EQ(0, n);
+    Var notAnObject("x");
+    EXPECT_EQ(E_INVALIDARG, locs->Add(notAnObject));
+    Var broken("(NOTE AND");
+    q->put_Expression(broken);
+    EXPECT_EQ(S_OK, locs->Add(whole));
+    EXPECT_EQ(GW_E_SYNTAX, q->Start());
+}
+
 TEST_F(ObjectsTest, EntryChangeCountersFollowEveryChange)
 {
     Ptr<IGWAddressBook> book = Book("Personal Address Book");

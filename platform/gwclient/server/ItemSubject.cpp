@@ -11,7 +11,8 @@ const char kErrSyntax[] = "Malformed search expression: ";
 // Message and kind properties that searches name.
 struct DateField { const char* name; long kind; bool onKind; const char* prop; };
 const DateField kDateFields[] = {
-    {"MODIFY_DATE", 0, false, "modified"},   {"CREATE_DATE", 0, false, "date"},
+    {"MODIFY_DATE", 0, false, "modified"},   {"MODIFY_DATE", 0, false, "date"},
+    {"CREATE_DATE", 0, false, "date"},
     {"START_DATE", kAppointment, true, "start"}, {"START_DATE", kTask, true, "start"},
     {"START_DATE", kNote, true, "date"},     {"START_DATE", 0, false, "date"},
     {"DUEEND_DATE", kAppointment, true, "end"}, {"DUEEND_DATE", kTask, true, "due"},
@@ -59,25 +60,21 @@ bool ItemSubject::Field(const std::string& name, std::string& text, double& date
     for (char& c : n) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     date = 0;
     const long kind = KindOfClass(it_.className);
-    for (const DateField& d : kDateFields)
-        if (n == d.name && (d.kind == 0 || d.kind == kind)) {
-            const json& bag = d.onKind ? it_.kindProps : it_.props;
-            auto f = bag.find(d.prop);
-            if (f == bag.end() || !f->is_string()) {
-                if (n == "MODIFY_DATE") {  // an item never changed counts from its date
-                    auto g = it_.props.find("date");
-                    if (g != it_.props.end() && g->is_string()) {
-                        text = g->get<std::string>();
-                        date = DateFromText(text);
-                        return true;
-                    }
-                }
-                return false;
-            }
+    // The first of the item's dates that the name can stand for, in table order.
+    bool dateName = false;
+    for (const DateField& d : kDateFields) {
+        if (n != d.name) continue;
+        dateName = true;
+        if (d.kind != 0 && d.kind != kind) continue;
+        const json& bag = d.onKind ? it_.kindProps : it_.props;
+        auto f = bag.find(d.prop);
+        if (f != bag.end() && f->is_string()) {
             text = f->get<std::string>();
             date = DateFromText(text);
             return true;
         }
+    }
+    if (dateName) return false;
     if (n == "CLASS_NAME") { text = it_.className; return true; }
     if (n == "SUBJECT") { text = it_.subject; return true; }
     if (n == "MESSAGE" || n == "BODY") { text = it_.body; return true; }
