@@ -1,4 +1,5 @@
 // CWnd: handle maps, the window procedure, message-map dispatch and reflection.
+#include "ControlSite.h"
 #include "HandleMap.h"
 #include "WndState.h"
 #include "afxwin.h"
@@ -170,10 +171,12 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CWnd::CWnd() : m_hWnd(NULL), m_pfnSuper(NULL), m_pModuleState(NULL) {}
+CWnd::CWnd() : m_hWnd(NULL), m_pfnSuper(NULL), m_pModuleState(NULL), m_pCtrlSite(NULL) {}
 
 CWnd::~CWnd()
 {
+    if (m_pCtrlSite != NULL)
+        AfxControlSiteRelease(this);
     if (m_hWnd != NULL && WndMap().LookupPermanent(m_hWnd) == this) {
         if (::IsWindow(m_hWnd))
             DestroyWindow();
@@ -631,6 +634,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lResult = 0;
+    if (m_pCtrlSite != NULL)
+        AfxControlSiteOnMessage(this, message);
     switch (message) {
     case WM_COMMAND:
         if (!OnCommand(wParam, lParam))

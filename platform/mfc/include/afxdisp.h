@@ -166,5 +166,86 @@ public:
 };
 
 AFXLITE_API BOOL AFXAPI AfxOleInit();
+// Allows CWnd::CreateControl (OLE is initialised on the thread when a control is made).
+AFXLITE_API void AFXAPI AfxEnableControlContainer();
+
+// ---------------------------------------------------------------------------
+class AFXLITE_API COleException : public CException {
+    DECLARE_DYNAMIC(COleException)
+public:
+    COleException();
+    static SCODE PASCAL Process(const CException* pAnyException);
+    virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL);
+    SCODE m_sc;
+};
+
+class AFXLITE_API COleDispatchException : public CException {
+    DECLARE_DYNAMIC(COleDispatchException)
+public:
+    COleDispatchException(LPCTSTR lpszDescription, UINT nHelpID, WORD wCode);
+    virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL);
+    WORD m_wCode;
+    SCODE m_scError;
+    CString m_strSource;
+    CString m_strDescription;
+    CString m_strHelpFile;
+    DWORD m_dwHelpContext;
+};
+
+AFXLITE_API void AFXAPI AfxThrowOleException(SCODE sc);
+AFXLITE_API void AFXAPI AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0);
+
+// Parameter type strings of InvokeHelper: one VARTYPE byte per argument. A VTS_BSTR
+// argument is an LPCTSTR; a VT_BSTR result is stored into a CString.
+#define VT_MFCBYREF 0x40
+#define VTS_NONE ""
+#define VTS_I2 "\x02"
+#define VTS_I4 "\x03"
+#define VTS_R4 "\x04"
+#define VTS_R8 "\x05"
+#define VTS_CY "\x06"
+#define VTS_DATE "\x07"
+#define VTS_BSTR "\x08"
+#define VTS_DISPATCH "\x09"
+#define VTS_SCODE "\x0A"
+#define VTS_BOOL "\x0B"
+#define VTS_VARIANT "\x0C"
+#define VTS_UNKNOWN "\x0D"
+#define VTS_UI1 "\x11"
+#define VTS_PI2 "\x42"
+#define VTS_PI4 "\x43"
+#define VTS_PR4 "\x44"
+#define VTS_PR8 "\x45"
+#define VTS_PDATE "\x47"
+#define VTS_PBSTR "\x48"
+#define VTS_PBOOL "\x4B"
+#define VTS_PVARIANT "\x4C"
+
+// Calls an IDispatch by dispatch id, with InvokeHelper's parameter rules.
+AFXLITE_API void AFXAPI AfxInvokeHelperV(LPDISPATCH lpDispatch, DISPID dwDispID, WORD wFlags, VARTYPE vtRet,
+                                         void* pvRet, const BYTE* pbParamInfo, va_list argList);
+
+class AFXLITE_API COleDispatchDriver {
+public:
+    COleDispatchDriver();
+    explicit COleDispatchDriver(LPDISPATCH lpDispatch, BOOL bAutoRelease = TRUE);
+    COleDispatchDriver(const COleDispatchDriver& dispatchSrc);
+    ~COleDispatchDriver();
+    const COleDispatchDriver& operator=(const COleDispatchDriver& dispatchSrc);
+
+    BOOL CreateDispatch(REFCLSID clsid, COleException* pError = NULL);
+    BOOL CreateDispatch(LPCTSTR lpszProgID, COleException* pError = NULL);
+    void AttachDispatch(LPDISPATCH lpDispatch, BOOL bAutoRelease = TRUE);
+    LPDISPATCH DetachDispatch();
+    void ReleaseDispatch();
+
+    void AFX_CDECL InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    void AFX_CDECL SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    operator LPDISPATCH() { return m_lpDispatch; }
+
+    LPDISPATCH m_lpDispatch;
+    BOOL m_bAutoRelease;
+};
 
 #endif

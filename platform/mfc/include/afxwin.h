@@ -22,6 +22,7 @@ class CMenu;
 class CScrollBar;
 class CDataExchange;
 struct CCreateContext;
+class CFile;
 
 // ---------------------------------------------------------------------------
 // Message maps: static tables of (message, notification code, control id range, handler).

@@ -613,8 +613,22 @@ public:
     afx_msg void OnCancelMode();
     afx_msg void OnCaptureChanged(CWnd* pWnd);
 
+    // ActiveX control hosting: the control lives in a child host window that this
+    // object holds; its properties and methods are reached by dispatch id.
+    virtual BOOL CreateControl(REFCLSID clsid, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect,
+                               CWnd* pParentWnd, UINT nID, CFile* pPersist = NULL, BOOL bStorage = FALSE,
+                               BSTR bstrLicKey = NULL);
+    BOOL CreateControl(LPCTSTR pszClass, LPCTSTR pszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CFile* pPersist = NULL, BOOL bStorage = FALSE, BSTR bstrLicKey = NULL);
+    LPUNKNOWN GetControlUnknown();
+    // Failures throw COleException* or COleDispatchException* (afxdisp.h).
+    void AFX_CDECL InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    void AFX_CDECL SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+
     WNDPROC m_pfnSuper;                 // the window procedure below ours
     AFX_MODULE_STATE* m_pModuleState;   // selected while this window handles a message
+    struct CControlSite* m_pCtrlSite;   // the hosted control, if any
 
     DECLARE_MESSAGE_MAP()
 };
