@@ -35,6 +35,9 @@ TEST_F(CommandTest, FolderListAndFilterDialog)
     EXPECT_EQ("John Doe", answer);
     ASSERT_TRUE(Run("FolderListGetName(" + handle + "; 1; No!)", answer));
     EXPECT_EQ("Mailbox", answer);
+    ASSERT_TRUE(Run("FolderListGetName(\"" + handle + "\"; 1; No!)", answer)) << "a quoted argument";
+    EXPECT_EQ("Mailbox", answer);
+    EXPECT_FALSE(Run("FolderListGetName(\"" + handle + ";\\\"\"; 1; No!)", answer)) << "quotes keep ';' and '\"'";
     EXPECT_TRUE(Run("FolderListDelete(" + handle + ")", answer));
     EXPECT_FALSE(Run("FolderListGetName(" + handle + "; 0; No!)", answer));
     EXPECT_TRUE(Run("FilterDlg()", answer));

@@ -30,6 +30,47 @@ std::string Trim(std::string s)
     return s;
 }
 
+// The arguments between the parentheses, separated by ';'. A quoted argument loses its
+// quotes, and a backslash in it makes the next double quote or backslash literal.
+std::vector<std::string> SplitArguments(const std::string& inner)
+{
+    std::vector<std::string> args;
+    std::string current;
+    bool quoted = false, wasQuoted = false;
+    for (size_t i = 0; i < inner.size(); ++i) {
+        const char c = inner[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < inner.size() && (inner[i + 1] == '"' || inner[i + 1] == '\\'))
+                current += inner[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                current += c;
+        } else if (c == '"') {
+            quoted = wasQuoted = true;
+            current = Trim(current);
+        } else if (c == ';') {
+            args.push_back(wasQuoted ? current : Trim(current));
+            current.clear();
+            wasQuoted = false;
+        } else if (!wasQuoted) {
+            current += c;
+        }
+    }
+    if (!inner.empty())
+        args.push_back(wasQuoted ? current : Trim(current));
+    return args;
+}
+
+// A list handle or index: decimal digits only.
+bool Number(const std::string& text, long& out)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::atol(text.c_str());
+    return true;
+}
+
 // Runs one command; false when it failed. Arguments are separated by ';'.
 bool RunCommand(const std::string& command, std::string& answer)
 {
@@ -37,14 +78,7 @@ bool RunCommand(const std::string& command, std::string& answer)
     if (open == std::string::npos || close == std::string::npos || close < open)
         return false;
     const std::string name = Lower(Trim(command.substr(0, open)));
-    std::vector<std::string> args;
-    std::string inner = command.substr(open + 1, close - open - 1);
-    for (size_t p = 0; !inner.empty();) {
-        size_t e = inner.find(';', p);
-        args.push_back(Trim(inner.substr(p, e == std::string::npos ? std::string::npos : e - p)));
-        if (e == std::string::npos) break;
-        p = e + 1;
-    }
+    const std::vector<std::string> args = SplitArguments(command.substr(open + 1, close - open - 1));
     MailboxPtr mb = Mailbox::Current();
     std::lock_guard<std::mutex> lock(g_listLock);
     if (name == "folderlistcreate") {
@@ -59,16 +93,19 @@ bool RunCommand(const std::string& command, std::string& answer)
         return true;
     }
     if (name == "folderlistgetname" && !args.empty()) {
-        auto it = g_folderLists.find(std::atol(args[0].c_str()));
-        long index = args.size() > 1 ? std::atol(args[1].c_str()) : 0;
-        if (it == g_folderLists.end() || index < 0 || static_cast<size_t>(index) >= it->second.size())
+        long handle = 0, index = 0;
+        if (!Number(args[0], handle) || (args.size() > 1 && !Number(args[1], index)))
+            return false;
+        auto it = g_folderLists.find(handle);
+        if (it == g_folderLists.end() || static_cast<size_t>(index) >= it->second.size())
             return false;
         answer = it->second[index];
         return true;
     }
     if (name == "folderlistdelete" && !args.empty()) {
+        long handle = 0;
         answer = kAnswerTrue;
-        return g_folderLists.erase(std::atol(args[0].c_str())) > 0;
+        return Number(args[0], handle) && g_folderLists.erase(handle) > 0;
     }
     if (name == "filterdlg") {
         // No dialog here: the choice is the mailbox's first saved filter with conditions.
