@@ -1,5 +1,6 @@
 // Common controls and image lists.
 #include "HandleMap.h"
+#include "OwnerDraw.h"
 #include "afxcmn.h"
 
 namespace {
@@ -298,13 +299,7 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszColumnHeading, int nFormat, in
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem((LPDRAWITEMSTRUCT)lParam);
-        if (pResult != NULL)
-            *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return AfxDrawItemNotify(this, message, wParam, lParam, pResult);
 }
 
 // ---------------------------------------------------------------------------
@@ -495,13 +490,7 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem, int nImage)
 void CTabCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CTabCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem((LPDRAWITEMSTRUCT)lParam);
-        if (pResult != NULL)
-            *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return AfxDrawItemNotify(this, message, wParam, lParam, pResult);
 }
 
 CHeaderCtrl::CHeaderCtrl() {}

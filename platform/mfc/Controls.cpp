@@ -1,4 +1,5 @@
 // The standard controls: creation, reading texts, owner drawing reflected to the control.
+#include "OwnerDraw.h"
 #include "afxwin.h"
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
@@ -8,26 +9,6 @@ IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 
-namespace {
-// WM_DRAWITEM etc. arrive at the parent and come back here as child notifications.
-template <class T>
-BOOL OwnerDrawNotify(T* pCtl, UINT message, LPARAM lParam, LRESULT* pResult)
-{
-    switch (message) {
-    case WM_DRAWITEM: pCtl->DrawItem((LPDRAWITEMSTRUCT)lParam); break;
-    case WM_MEASUREITEM: pCtl->MeasureItem((LPMEASUREITEMSTRUCT)lParam); break;
-    case WM_COMPAREITEM:
-        if (pResult != NULL)
-            *pResult = pCtl->CompareItem((LPCOMPAREITEMSTRUCT)lParam);
-        return TRUE;
-    case WM_DELETEITEM: pCtl->DeleteItem((LPDELETEITEMSTRUCT)lParam); break;
-    default: return FALSE;
-    }
-    if (pResult != NULL)
-        *pResult = TRUE;
-    return TRUE;
-}
-}  // namespace
 
 CStatic::CStatic() {}
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -37,13 +18,7 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem((LPDRAWITEMSTRUCT)lParam);
-        if (pResult != NULL)
-            *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return AfxDrawItemNotify(this, message, wParam, lParam, pResult);
 }
 
 CButton::CButton() {}
@@ -54,13 +29,7 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message == WM_DRAWITEM) {
-        DrawItem((LPDRAWITEMSTRUCT)lParam);
-        if (pResult != NULL)
-            *pResult = TRUE;
-        return TRUE;
-    }
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return AfxDrawItemNotify(this, message, wParam, lParam, pResult);
 }
 
 CEdit::CEdit() {}
@@ -109,7 +78,7 @@ int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    return OwnerDrawNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return AfxOwnerDrawNotify(this, message, wParam, lParam, pResult);
 }
 
 CComboBox::CComboBox() {}
@@ -133,7 +102,7 @@ int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    return OwnerDrawNotify(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return AfxOwnerDrawNotify(this, message, wParam, lParam, pResult);
 }
 
 CScrollBar::CScrollBar() {}

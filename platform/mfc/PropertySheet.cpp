@@ -27,6 +27,19 @@ INT_PTR CALLBACK PageDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
     return pPage != NULL ? pPage->OnInitDialog() : TRUE;
 }
 
+// The page as handed to the property sheet: created through our callback and procedure.
+PROPSHEETPAGEA SheetPage(CPropertyPage* pPage)
+{
+    PROPSHEETPAGEA psp = pPage->m_psp;
+    psp.dwFlags |= PSP_USECALLBACK;
+    psp.pfnCallback = PageCallback;
+    psp.pfnDlgProc = PageDlgProc;
+    psp.lParam = (LPARAM)pPage;
+    if (psp.dwFlags & PSP_USETITLE)
+        psp.pszTitle = pPage->m_strCaption;
+    return psp;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -167,17 +180,8 @@ CPropertySheet::~CPropertySheet()
 void CPropertySheet::BuildHeader(CArray<PROPSHEETPAGEA, const PROPSHEETPAGEA&>& pages)
 {
     pages.SetSize(m_pages.GetSize());
-    for (int i = 0; i < m_pages.GetSize(); i++) {
-        CPropertyPage* pPage = (CPropertyPage*)m_pages[i];
-        PROPSHEETPAGEA psp = pPage->m_psp;
-        psp.dwFlags |= PSP_USECALLBACK;
-        psp.pfnCallback = PageCallback;
-        psp.pfnDlgProc = PageDlgProc;
-        psp.lParam = (LPARAM)pPage;
-        if (psp.dwFlags & PSP_USETITLE)
-            psp.pszTitle = pPage->m_strCaption;
-        pages[i] = psp;
-    }
+    for (int i = 0; i < m_pages.GetSize(); i++)
+        pages[i] = SheetPage((CPropertyPage*)m_pages[i]);
     m_psh.dwFlags |= PSH_PROPSHEETPAGE;
     m_psh.dwFlags &= ~PSH_USECALLBACK;
     m_psh.hInstance = AfxGetResourceHandle();
@@ -295,13 +299,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage)
     m_pages.Add(pPage);
     if (m_hWnd == NULL)
         return;
-    PROPSHEETPAGEA psp = pPage->m_psp;
-    psp.dwFlags |= PSP_USECALLBACK;
-    psp.pfnCallback = PageCallback;
-    psp.pfnDlgProc = PageDlgProc;
-    psp.lParam = (LPARAM)pPage;
-    if (psp.dwFlags & PSP_USETITLE)
-        psp.pszTitle = pPage->m_strCaption;
+    PROPSHEETPAGEA psp = SheetPage(pPage);
     HPROPSHEETPAGE hPage = ::CreatePropertySheetPageA(&psp);
     if (hPage == NULL || !::SendMessageA(m_hWnd, PSM_ADDPAGE, 0, (LPARAM)hPage)) {
         if (hPage != NULL)

@@ -101,6 +101,99 @@ BEGIN_MESSAGE_MAP(CReflectButton, CButton)
     ON_CONTROL_REFLECT_EX(BN_CLICKED, OnReflectedClick)
 END_MESSAGE_MAP()
 
+class COwnerDrawButton : public CButton {
+public:
+    int m_nDraws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override
+    {
+        m_nDraws++;
+        ::FillRect(lpDIS->hDC, &lpDIS->rcItem, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    }
+};
+
+class CColorStatic : public CStatic {
+public:
+    CBrush m_brush{RGB(200, 0, 0)};
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT)
+    {
+        pDC->SetTextColor(RGB(255, 255, 255));
+        return m_brush;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColorStatic, CStatic)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+class CNotifyList : public CListCtrl {
+public:
+    int m_nChanged = 0;
+    afx_msg void OnItemChanged(NMHDR*, LRESULT* pResult)
+    {
+        m_nChanged++;
+        *pResult = 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyList, CListCtrl)
+    ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+END_MESSAGE_MAP()
+
+class CNotifyParent : public CProbeWnd {
+public:
+    int m_nParentChanged = 0, m_nDblClk = 0;
+    afx_msg void OnItemChanged(NMHDR*, LRESULT*) { m_nParentChanged++; }
+    afx_msg void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        m_nDblClk += pNMHDR->idFrom == 21 ? 1 : 100;
+        *pResult = 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNotifyParent, CProbeWnd)
+    ON_NOTIFY(LVN_ITEMCHANGED, 20, OnItemChanged)
+    ON_NOTIFY(NM_DBLCLK, 21, OnDblClk)
+END_MESSAGE_MAP()
+
+TEST(MessageMap, OwnerDrawColoursAndNotificationsReachTheControl)
+{
+    CNotifyParent parent;
+    ASSERT_TRUE(parent.CreateProbe());
+    parent.ShowWindow(SW_SHOW);
+
+    COwnerDrawButton button;
+    ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 40, 20), &parent, 30));
+    button.UpdateWindow();
+    EXPECT_GE(button.m_nDraws, 1);
+
+    CColorStatic label;
+    ASSERT_TRUE(label.Create("label", WS_CHILD | WS_VISIBLE, CRect(50, 0, 100, 20), &parent, 31));
+    HDC hdc = GetDC(label.m_hWnd);
+    LRESULT hbr = parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)hdc, (LPARAM)label.m_hWnd);
+    EXPECT_EQ((LRESULT)(HBRUSH)label.m_brush, hbr);
+    EXPECT_EQ(RGB(255, 255, 255), GetTextColor(hdc));
+    ReleaseDC(label.m_hWnd, hdc);
+
+    CNotifyList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 30, 150, 100), &parent, 20));
+    list.InsertColumn(0, "c", LVCFMT_LEFT, 50);
+    list.InsertItem(0, "row");
+    int before = list.m_nChanged;
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_GT(list.m_nChanged, before);
+    EXPECT_EQ(0, parent.m_nParentChanged);   // the reflected handler took it
+
+    CListCtrl plain;   // not subclassed for reflection: the parent's map handles it
+    ASSERT_TRUE(plain.Create(WS_CHILD | LVS_REPORT, CRect(0, 100, 150, 150), &parent, 21));
+    NMHDR nm = {plain.m_hWnd, 21, (UINT)NM_DBLCLK};
+    parent.SendMessage(WM_NOTIFY, 21, (LPARAM)&nm);
+    EXPECT_EQ(1, parent.m_nDblClk);
+    parent.DestroyWindow();
+}
+
 void PumpUntil(const std::function<bool()>& done)
 {
     DWORD start = GetTickCount();
