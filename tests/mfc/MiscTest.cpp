@@ -118,6 +118,28 @@ TEST_F(FileTest, OpeningAMissingFileReportsTheCause)
     EXPECT_TRUE(thrown);
 }
 
+TEST_F(FileTest, StdioFileWritesAndReadsLines)
+{
+    {
+        CStdioFile f(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        f.WriteString("first line\n");
+        f.WriteString(CString('x', 700) + "\n");
+        f.WriteString("no end");
+    }
+    CFile raw(path, CFile::modeRead);
+    EXPECT_EQ(12u + 702 + 6, raw.GetLength());   // text mode writes CR-LF
+    raw.Close();
+    CStdioFile f(path, CFile::modeRead | CFile::typeText);
+    CString line;
+    ASSERT_TRUE(f.ReadString(line));
+    EXPECT_STREQ("first line", line);
+    ASSERT_TRUE(f.ReadString(line));
+    EXPECT_EQ(700, line.GetLength());
+    ASSERT_TRUE(f.ReadString(line));
+    EXPECT_STREQ("no end", line);
+    EXPECT_FALSE(f.ReadString(line));
+}
+
 DWORD WINAPI Increment(LPVOID p)
 {
     auto* args = (std::pair<CCriticalSection*, int*>*)p;

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <stdio.h>
 
 #ifdef GetCurrentTime
 #undef GetCurrentTime   // COleDateTime::GetCurrentTime
@@ -410,6 +411,32 @@ public:
 protected:
     BOOL m_bCloseOnDelete;
     CString m_strFileName;
+};
+
+// A text file through the C run-time streams (CR-LF translated unless typeBinary).
+class AFXLITE_API CStdioFile : public CFile {
+    DECLARE_DYNAMIC(CStdioFile)
+public:
+    CStdioFile();
+    CStdioFile(FILE* pOpenStream);
+    CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags);   // throws CFileException*
+    virtual ~CStdioFile();
+
+    FILE* m_pStream;
+
+    virtual void WriteString(LPCTSTR lpsz);
+    virtual LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
+    virtual BOOL ReadString(CString& rString);   // the line without its end; FALSE at the end
+
+    virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = NULL);
+    virtual DWORD GetPosition() const;
+    virtual LONG Seek(LONG lOff, UINT nFrom);
+    virtual DWORD GetLength() const;
+    virtual UINT Read(void* lpBuf, UINT nCount);
+    virtual void Write(const void* lpBuf, UINT nCount);
+    virtual void Abort();
+    virtual void Flush();
+    virtual void Close();
 };
 
 // ---------------------------------------------------------------------------
