@@ -167,18 +167,6 @@ BOOL COleDispatchException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PU
     return TRUE;
 }
 
-void AFXAPI AfxThrowOleException(SCODE sc)
-{
-    COleException* e = new COleException;
-    e->m_sc = sc;
-    throw e;
-}
-
-void AFXAPI AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID)
-{
-    throw new COleDispatchException(lpszDescription, nHelpID, wCode);
-}
-
 // ---------------------------------------------------------------------------
 COleDispatchDriver::COleDispatchDriver() : m_lpDispatch(NULL), m_bAutoRelease(TRUE) {}
 COleDispatchDriver::COleDispatchDriver(LPDISPATCH lpDispatch, BOOL bAutoRelease)

@@ -128,12 +128,3 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnH
         text = m_strFileName + ": " + text;
     return CopyMessage(text, lpszError, nMaxError, pnHelpContext);
 }
-
-void AFXAPI AfxThrowMemoryException() { throw new CMemoryException; }
-void AFXAPI AfxThrowNotSupportedException() { throw new CNotSupportedException; }
-void AFXAPI AfxThrowResourceException() { throw new CResourceException; }
-void AFXAPI AfxThrowUserException() { throw new CUserException; }
-void AFXAPI AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName)
-{
-    throw new CFileException(cause, lOsError, lpszFileName);
-}

@@ -348,11 +348,16 @@ public:
     CString m_strFileName;
 };
 
-AFXLITE_API void AFXAPI AfxThrowMemoryException();
-AFXLITE_API void AFXAPI AfxThrowNotSupportedException();
-AFXLITE_API void AFXAPI AfxThrowResourceException();
-AFXLITE_API void AFXAPI AfxThrowUserException();
-AFXLITE_API void AFXAPI AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = NULL);
+// Inline, so that the exception is thrown by the module that catches it: the i686 build
+// unwinds each module with its own copy of the runtime.
+inline void AFXAPI AfxThrowMemoryException() { throw new CMemoryException; }
+inline void AFXAPI AfxThrowNotSupportedException() { throw new CNotSupportedException; }
+inline void AFXAPI AfxThrowResourceException() { throw new CResourceException; }
+inline void AFXAPI AfxThrowUserException() { throw new CUserException; }
+inline void AFXAPI AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = NULL)
+{
+    throw new CFileException(cause, lOsError, lpszFileName);
+}
 
 #define TRY try {
 #define CATCH(class_name, e) } catch (class_name* e) {

@@ -192,8 +192,17 @@ public:
     DWORD m_dwHelpContext;
 };
 
-AFXLITE_API void AFXAPI AfxThrowOleException(SCODE sc);
-AFXLITE_API void AFXAPI AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0);
+// Inline, as the other AfxThrow functions (afx.h).
+inline void AFXAPI AfxThrowOleException(SCODE sc)
+{
+    COleException* e = new COleException;
+    e->m_sc = sc;
+    throw e;
+}
+inline void AFXAPI AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0)
+{
+    throw new COleDispatchException(lpszDescription, nHelpID, wCode);
+}
 
 // Parameter type strings of InvokeHelper: one VARTYPE byte per argument. A VTS_BSTR
 // argument is an LPCTSTR; a VT_BSTR result is stored into a CString.
