@@ -222,6 +222,43 @@ TEST(Dialog, ModelessDialogExchangesDataAndIsDestroyedByItsOwner)
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(h));
 }
 
+class CLibraryDlg : public CDialog {
+public:
+    CLibraryDlg() : CDialog(IDD_RES_DIALOG) {}
+    CString m_strText;
+    BOOL OnInitDialog() override
+    {
+        m_strText.LoadString(IDS_RES_TEXT);
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_RES_TEXT, m_strText); }
+};
+
+TEST(Dialog, TemplatesAndStringsComeFromALibraryLoadedAsDataFile)
+{
+    HMODULE hRes = LoadLibraryExA("mfc_test_res.dll", NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, hRes);
+    AFX_MODULE_STATE state = {NULL, GetModuleHandleA(NULL), hRes, "library user", TRUE};
+    {
+        AFX_MANAGE_STATE(&state);
+        CLibraryDlg dlg;
+        UiDriver ui;
+        ui.Add([&] {
+            EXPECT_EQ("from the language library", ItemText(dlg.m_hWnd, IDC_RES_TEXT));
+            SetDlgItemTextA(dlg.m_hWnd, IDC_RES_TEXT, "edited");
+            PostClick(dlg.m_hWnd, IDOK);
+            return true;
+        });
+        ui.Start();
+        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_FALSE(ui.TimedOut());
+        EXPECT_STREQ("edited", dlg.m_strText);
+        CDialog missing(IDD_TEST_DIALOG);   // the exe's template is not in the library
+        EXPECT_EQ(-1, missing.DoModal());
+    }
+    FreeLibrary(hRes);
+}
+
 TEST(Dialog, MissingTemplateFailsTheModalRun)
 {
     CDialog dlg(4242);
