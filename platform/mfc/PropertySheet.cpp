@@ -134,6 +134,12 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return TRUE;
 }
 
+BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg)
+{
+    CWnd::PreTranslateMessage(pMsg);
+    return FALSE;
+}
+
 // ---------------------------------------------------------------------------
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
@@ -230,6 +236,17 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
 LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
 
 BOOL CPropertySheet::OnInitDialog() { return (BOOL)Default(); }
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return FALSE;
+    return ::IsDialogMessageA(m_hWnd, pMsg);
+}
 
 int CPropertySheet::GetPageCount() const
 {

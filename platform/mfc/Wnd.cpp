@@ -49,12 +49,29 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(ts.hHookCbt, code, wParam, lParam);
 }
 
+bool SameMessage(const MSG& a, const MSG& b)
+{
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+           a.time == b.time && a.pt.x == b.pt.x && a.pt.y == b.pt.y;
+}
+
 // Gives modal loops (dialog boxes, message boxes, property sheets) PreTranslateMessage.
+// IsDialogMessage calls the filter too: a call from inside a PreTranslateMessage, and
+// the second look at a message that was just passed on, go straight on.
 LRESULT CALLBACK MsgFilterHook(int code, WPARAM wParam, LPARAM lParam)
 {
     AfxThreadWndState& ts = AfxGetThreadWndState();
-    if (code >= 0 && lParam != 0 && AfxPreTranslateMessage((MSG*)lParam))
-        return TRUE;
+    MSG* pMsg = (MSG*)lParam;
+    if (code >= 0 && pMsg != NULL && !ts.bInMsgFilter && !SameMessage(*pMsg, ts.msgPassedOn)) {
+        ts.bInMsgFilter = true;
+        BOOL bHandled = AfxPreTranslateMessage(pMsg);
+        ts.bInMsgFilter = false;
+        if (bHandled) {
+            ts.msgPassedOn = MSG();
+            return TRUE;
+        }
+        ts.msgPassedOn = *pMsg;
+    }
     return ::CallNextHookEx(ts.hHookMsgFilter, code, wParam, lParam);
 }
 

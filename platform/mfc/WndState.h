@@ -9,6 +9,8 @@ struct AfxThreadWndState {
     HHOOK hHookMsgFilter = NULL;
     MSG lastSentMsg = {};               // the message being handled (Default())
     HWND hLockoutNotifyWindow = NULL;   // its control notifications are ignored (UpdateData)
+    bool bInMsgFilter = false;          // PreTranslateMessage runs from the message filter
+    MSG msgPassedOn = {};               // the message the filter last let through
 };
 
 AfxThreadWndState& AfxGetThreadWndState();

@@ -188,6 +188,43 @@ TEST(Dialog, RefusedEntriesKeepTheDialogOpenWithTheFocusOnTheControl)
     EXPECT_EQ(10u, dlg.m_uSize);
 }
 
+class CKeyEdit : public CEdit {
+public:
+    int m_nKeyDowns = 0;
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message != WM_KEYDOWN)
+            return FALSE;
+        m_nKeyDowns++;
+        return pMsg->wParam == VK_RETURN;   // Enter stays in the edit
+    }
+};
+
+TEST(Dialog, PreTranslateMessageRunsOnceInTheModalLoop)
+{
+    CTestDlg dlg;
+    CKeyEdit edit;
+    UiDriver ui;
+    ui.Add([&] {
+        EXPECT_TRUE(edit.SubclassDlgItem(IDC_NAME, &dlg));
+        edit.SetFocus();
+        PostMessageA(edit.m_hWnd, WM_KEYDOWN, 'A', 1);
+        PostMessageA(edit.m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
+        return true;
+    });
+    ui.Add([&] {
+        if (edit.m_nKeyDowns < 2)
+            return false;
+        EXPECT_EQ(2, edit.m_nKeyDowns);
+        EXPECT_TRUE(IsWindow(dlg.m_hWnd));   // Enter did not end the dialog
+        PostMessageA(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    ui.Start();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_FALSE(ui.TimedOut());
+}
+
 TEST(Dialog, CancelLeavesTheMembersAlone)
 {
     CTestDlg dlg;

@@ -144,6 +144,49 @@ TEST(PropSheet, PagesActivateValidateAndApply)
     EXPECT_EQ(0, sheet.m_page1.m_nReset);
 }
 
+// An edit that takes Enter itself, as in-place editors do.
+class CEnterEdit : public CEdit {
+public:
+    int m_nKeyDowns = 0, m_nEnters = 0;
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN) {
+            m_nKeyDowns++;
+            if (pMsg->wParam == VK_RETURN) {
+                m_nEnters++;
+                return TRUE;
+            }
+        }
+        return CEdit::PreTranslateMessage(pMsg);
+    }
+};
+
+TEST(PropSheet, PreTranslateMessageRunsInTheSheetsLoop)
+{
+    CTestSheet sheet;
+    CEnterEdit edit;
+    UiDriver ui;
+    ui.Add([&] {
+        EXPECT_TRUE(edit.SubclassDlgItem(IDC_PAGE_VALUE, &sheet.m_page1));
+        edit.SetFocus();
+        PostMessageA(edit.m_hWnd, WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(edit.m_hWnd, WM_KEYDOWN, 'A', 1);
+        return true;
+    });
+    ui.Add([&] {
+        if (edit.m_nKeyDowns < 2)
+            return false;
+        EXPECT_EQ(1, edit.m_nEnters);
+        EXPECT_EQ(2, edit.m_nKeyDowns);   // once per message
+        EXPECT_TRUE(IsWindow(sheet.m_hWnd));   // Enter did not press OK
+        sheet.PressButton(PSBTN_CANCEL);
+        return true;
+    });
+    ui.Start();
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_FALSE(ui.TimedOut());
+}
+
 TEST(PropSheet, CancelResetsAndAppliesNothing)
 {
     CTestSheet sheet;

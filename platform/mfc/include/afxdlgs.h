@@ -36,6 +36,7 @@ public:
     virtual BOOL OnWizardFinish();
 
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);   // the sheet handles the dialog keys
 
     CString m_strCaption;
     BOOL m_bFirstSetActive;
@@ -81,6 +82,7 @@ public:
     void SetFinishText(LPCTSTR lpszText);
 
     virtual BOOL OnInitDialog();   // the property sheet's own initialisation (pages are made)
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     CPtrArray m_pages;
     CString m_strCaption;
