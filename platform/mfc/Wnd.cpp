@@ -15,6 +15,26 @@ namespace {
 
 const char kDefaultClassName[] = "AfxLiteWnd";
 const char kImeClassName[] = "IME";
+const char kSuperProcProp[] = "AfxLiteSuperProc";   // the procedure below ours, per window
+
+// Puts AfxWndProc in place; the procedure below it is kept with the CWnd and the window.
+void SubclassToAfx(CWnd* pWnd, HWND hWnd)
+{
+    WNDPROC pfnOld = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxWndProc);
+    if (pfnOld != AfxWndProc) {
+        pWnd->m_pfnSuper = pfnOld;
+        ::SetPropA(hWnd, kSuperProcProp, (HANDLE)(LONG_PTR)pfnOld);
+    }
+}
+
+// Gives the window its own procedure back, when ours is still in place.
+void UnsubclassFromAfx(CWnd* pWnd)
+{
+    if (pWnd->m_pfnSuper != NULL && (WNDPROC)::GetWindowLongPtrA(pWnd->m_hWnd, GWLP_WNDPROC) == AfxWndProc)
+        ::SetWindowLongPtrA(pWnd->m_hWnd, GWLP_WNDPROC, (LONG_PTR)pWnd->m_pfnSuper);
+    ::RemovePropA(pWnd->m_hWnd, kSuperProcProp);
+    pWnd->m_pfnSuper = NULL;
+}
 
 BOOL WndAlive(HWND h) { return ::IsWindow(h); }
 void DropWnd(CWnd* p)
@@ -41,9 +61,7 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
             ts.pWndInit = NULL;
             pWnd->Attach(hWnd);
             pWnd->PreSubclassWindow();
-            WNDPROC pfnOld = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxWndProc);
-            if (pfnOld != AfxWndProc)
-                pWnd->m_pfnSuper = pfnOld;
+            SubclassToAfx(pWnd, hWnd);
         }
     }
     return ::CallNextHookEx(ts.hHookCbt, code, wParam, lParam);
@@ -104,8 +122,11 @@ BOOL AFXAPI AfxUnhookWindowCreate()
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = WndMap().LookupPermanent(hWnd);
-    if (pWnd == NULL)
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    if (pWnd == NULL) {   // detached without giving the procedure back
+        WNDPROC pfnSuper = (WNDPROC)(LONG_PTR)::GetPropA(hWnd, kSuperProcProp);
+        return pfnSuper != NULL ? ::CallWindowProcA(pfnSuper, hWnd, nMsg, wParam, lParam)
+                                : ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
     AFX_MANAGE_STATE(pWnd->m_pModuleState != NULL ? pWnd->m_pModuleState : AfxGetModuleState());
     AfxThreadWndState& ts = AfxGetThreadWndState();
     MSG msgOld = ts.lastSentMsg;
@@ -236,9 +257,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     if (!Attach(hWnd))
         return FALSE;
     PreSubclassWindow();
-    WNDPROC pfnOld = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxWndProc);
-    if (pfnOld != AfxWndProc)
-        m_pfnSuper = pfnOld;
+    SubclassToAfx(this, hWnd);
     return TRUE;
 }
 
@@ -250,10 +269,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 
 HWND CWnd::UnsubclassWindow()
 {
-    if (m_pfnSuper != NULL) {
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
-        m_pfnSuper = NULL;
-    }
+    UnsubclassFromAfx(this);
     return Detach();
 }
 
@@ -804,9 +820,7 @@ void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 void CWnd::OnNcDestroy()
 {
     Default();
-    if (m_pfnSuper != NULL && (WNDPROC)::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == AfxWndProc)
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
-    m_pfnSuper = NULL;
+    UnsubclassFromAfx(this);
     Detach();
     PostNcDestroy();
 }

@@ -340,6 +340,14 @@ TEST(HandleMaps, SubclassingRoutesMessagesAndKeepsTheControlsOwnBehaviour)
     EXPECT_EQ(pfnOriginal, GetWindowLongPtrA(h, GWLP_WNDPROC));
     SendMessageA(h, WM_PROBE, 0, 0);
     EXPECT_EQ(1, wnd.m_nProbes);
+
+    // detached while still subclassed: the control keeps working
+    ASSERT_TRUE(wnd.SubclassWindow(h));
+    wnd.Detach();
+    SetWindowTextA(h, "after detach");
+    char buf[32] = "";
+    GetWindowTextA(h, buf, sizeof(buf));
+    EXPECT_STREQ("after detach", buf);
     DestroyWindow(h);
 }
 
