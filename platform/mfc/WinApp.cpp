@@ -135,6 +135,8 @@ CWaitCursor::~CWaitCursor() { DoWaitCursorImpl(-1); }
 void CWaitCursor::Restore() { DoWaitCursorImpl(0); }
 
 // ---------------------------------------------------------------------------
+CWinThread* AFXAPI AfxGetThread() { return AfxGetApp(); }
+
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 CWinThread::CWinThread()

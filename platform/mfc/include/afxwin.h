@@ -339,6 +339,9 @@ private:
     HKEY OpenSectionKey(LPCTSTR lpszSection, BOOL bCreate);
 };
 
+// The application object of the current module (the library keeps no other thread objects).
+AFXLITE_API CWinThread* AFXAPI AfxGetThread();
+
 // Runs CWnd::PreTranslateMessage from the message's window up to its top-level window.
 AFXLITE_API BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);
 // Dispatches the thread's waiting messages; FALSE when WM_QUIT came (it is posted again).
