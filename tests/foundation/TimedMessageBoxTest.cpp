@@ -18,15 +18,6 @@ void CALLBACK OpenInnerBox(HWND, UINT, UINT_PTR nId, DWORD)
     g_nInner = ShowTimedMessageBox("Inner", MB_YESNO, "In", 2, 0, IDNO, nullptr, nullptr);
 }
 
-// The seconds of a running title "caption (N unit)", or -1.
-int SecondsIn(const std::string& title, const std::string& caption, const std::string& unit)
-{
-    std::string head = caption + " (", tail = " " + unit + ")";
-    if (title.compare(0, head.size(), head) != 0 || title.size() < head.size() + tail.size() ||
-        title.compare(title.size() - tail.size(), tail.size(), tail) != 0)
-        return -1;
-    return atoi(title.c_str() + head.size());
-}
 
 class TimedBoxTest : public ::testing::Test
 {
@@ -55,18 +46,8 @@ TEST_F(TimedBoxTest, CountsDownInItsTitleAndTakesTheDefaultAnswer)
     std::vector<std::string> titles = watcher.Titles();
     ASSERT_GE(titles.size(), 3u);
     EXPECT_EQ("Quill   (5 seconds) ", titles[0]);
-    // The running title drops the caption's trailing blanks and counts down once a
-    // second (a late tick may skip a number).
-    int nLast = 5;
-    for (size_t i = 1; i < titles.size(); ++i)
-    {
-        int nSeconds = SecondsIn(titles[i], "Quill", "seconds");
-        EXPECT_GE(nSeconds, 0) << titles[i];
-        EXPECT_LT(nSeconds, nLast) << titles[i];
-        nLast = nSeconds;
-    }
-    EXPECT_GE(SecondsIn(titles[1], "Quill", "seconds"), 3);
-    EXPECT_LE(nLast, 1);
+    // The running title drops the caption's trailing blanks and counts down.
+    EXPECT_TRUE(CWindowWatcher::CountsDown(titles, "Quill", "seconds", 4));
 }
 
 TEST_F(TimedBoxTest, UserAnswerBeforeTheTimeRunsOut)

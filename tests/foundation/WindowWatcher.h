@@ -4,6 +4,9 @@
 // as a user would.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -46,6 +49,43 @@ public:
     {
         return [nId](HWND hWnd) { PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
                                                (LPARAM)GetDlgItem(hWnd, nId)); };
+    }
+
+    // The seconds of each running title "caption (N unit)" after the first title; -1 for
+    // a title of another form.
+    static std::vector<int> CountdownSeconds(const std::vector<std::string>& titles,
+                                             const std::string& caption, const std::string& unit)
+    {
+        std::vector<int> seconds;
+        std::string head = caption + " (", tail = " " + unit + ")";
+        for (size_t i = 1; i < titles.size(); ++i)
+        {
+            const std::string& title = titles[i];
+            bool bForm = title.compare(0, head.size(), head) == 0 &&
+                         title.size() >= head.size() + tail.size() &&
+                         title.compare(title.size() - tail.size(), tail.size(), tail) == 0;
+            seconds.push_back(bForm ? atoi(title.c_str() + head.size()) : -1);
+        }
+        return seconds;
+    }
+
+    // Checks a countdown: starts at nFirst (a late first tick may show one less),
+    // falls with every title and ends at 1 or 0.
+    static ::testing::AssertionResult CountsDown(const std::vector<std::string>& titles,
+                                                 const std::string& caption,
+                                                 const std::string& unit, int nFirst)
+    {
+        std::vector<int> seconds = CountdownSeconds(titles, caption, unit);
+        if (seconds.empty())
+            return ::testing::AssertionFailure() << "no running title";
+        if (seconds[0] > nFirst || seconds[0] < nFirst - 1)
+            return ::testing::AssertionFailure() << "first running title: " << titles[1];
+        for (size_t i = 0; i < seconds.size(); ++i)
+            if (seconds[i] < 0 || (i > 0 && seconds[i] >= seconds[i - 1]))
+                return ::testing::AssertionFailure() << "title: " << titles[i + 1];
+        if (seconds.back() > 1)
+            return ::testing::AssertionFailure() << "last title: " << titles.back();
+        return ::testing::AssertionSuccess();
     }
 
     static std::string Text(HWND hWnd)
