@@ -134,7 +134,7 @@ TEST_F(RegistryTest, ListingKeepsARealDefaultValueOnce)
 TEST_F(RegistryTest, ListingOfMissingOrEmptyKey)
 {
     ListedValues values;
-    values.list.AddTail(nullptr); // emptied, not deleted
+    values.list.AddTail((void*)nullptr); // emptied, not deleted
     EXPECT_FALSE(ReadRegValues(&values.list, Key("Missing"), HKEY_CURRENT_USER, FALSE));
     EXPECT_EQ(0, values.list.GetCount());
     EXPECT_FALSE(ReadRegValues(nullptr, Key("Missing"), HKEY_CURRENT_USER, FALSE));

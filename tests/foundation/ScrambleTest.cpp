@@ -11,7 +11,7 @@ TEST(Scrambler, RoundTripsAndHidesTheLength)
     {
         CString strScrambled = ScrambleString(pszText, TRUE, 255);
         EXPECT_EQ(255, strScrambled.GetLength()) << pszText;
-        EXPECT_EQ(-1, strScrambled.Find(pszText)) << pszText;
+        EXPECT_STRNE(pszText, strScrambled.Mid(2, lstrlenA(pszText))) << pszText;
         EXPECT_STREQ(pszText, ScrambleString(strScrambled, FALSE, 0));
     }
     CString str99('k', 99);

@@ -1,13 +1,14 @@
 // Text helpers, path texts and the folder helpers against Wine's file system.
 #include <gtest/gtest.h>
 #include <math.h>
-#include <shellapi.h>
 
 #include "AppServices.h"
 #include "PathCheck.h"
 #include "Paths.h"
 #include "TextHelpers.h"
 #include "WindowWatcher.h"
+
+#include <shellapi.h>
 
 TEST(TextHelpers, Backslashes)
 {

@@ -39,15 +39,15 @@ TEST_F(TimedBoxTest, CountsDownInItsTitleAndTakesTheDefaultAnswer)
 {
     CWindowWatcher watcher(GetCurrentThreadId());
     BOOL bAnswered = TRUE;
-    int nResult = ShowTimedMessageBox("Continue?", MB_OKCANCEL, "Quill  ", 6, IDS_COUNTDOWN_UNIT,
+    int nResult = ShowTimedMessageBox("Continue?", MB_OKCANCEL, "Quill  ", 10, IDS_COUNTDOWN_UNIT,
                                       IDCANCEL, &bAnswered, nullptr);
     EXPECT_EQ(IDCANCEL, nResult);
     EXPECT_FALSE(bAnswered);
     std::vector<std::string> titles = watcher.Titles();
-    ASSERT_GE(titles.size(), 3u);
-    EXPECT_EQ("Quill   (5 seconds) ", titles[0]);
+    ASSERT_GE(titles.size(), 4u);
+    EXPECT_EQ("Quill   (9 seconds) ", titles[0]);
     // The running title drops the caption's trailing blanks and counts down.
-    EXPECT_TRUE(CWindowWatcher::CountsDown(titles, "Quill", "seconds", 4));
+    EXPECT_TRUE(CWindowWatcher::CountsDown(titles, "Quill", "seconds", 8));
 }
 
 TEST_F(TimedBoxTest, UserAnswerBeforeTheTimeRunsOut)

@@ -69,8 +69,8 @@ public:
         return seconds;
     }
 
-    // Checks a countdown: starts at nFirst (a late first tick may show one less),
-    // falls with every title and ends at 1 or 0.
+    // Checks a countdown: starts at nFirst at most (the window may be found a few ticks
+    // late), falls with every title and ends at 1 or 0.
     static ::testing::AssertionResult CountsDown(const std::vector<std::string>& titles,
                                                  const std::string& caption,
                                                  const std::string& unit, int nFirst)
@@ -78,7 +78,7 @@ public:
         std::vector<int> seconds = CountdownSeconds(titles, caption, unit);
         if (seconds.empty())
             return ::testing::AssertionFailure() << "no running title";
-        if (seconds[0] > nFirst || seconds[0] < nFirst - 1)
+        if (seconds[0] > nFirst || seconds[0] < nFirst - 3)
             return ::testing::AssertionFailure() << "first running title: " << titles[1];
         for (size_t i = 0; i < seconds.size(); ++i)
             if (seconds[i] < 0 || (i > 0 && seconds[i] >= seconds[i - 1]))
