@@ -64,14 +64,9 @@ void CClientListPromptDlg::OnCountdownTick()
         return;
     if (!m_hDefaultButton)
         m_hDefaultButton = ::GetDlgItem(GetSafeHwnd(), m_nDefaultId);
-    if (m_countdown.IsOver())
-    {
+    if (m_countdown.TickWindow(GetSafeHwnd(), m_nDefaultId, m_hDefaultButton, m_strCaption, m_strUnit,
+                               &m_strTitle))
         m_bCountdownOver = TRUE;
-        PostMessage(WM_COMMAND, MAKEWPARAM(m_nDefaultId, BN_CLICKED), (LPARAM)m_hDefaultButton);
-        return;
-    }
-    m_strTitle = CCountdown::FormatTitle(m_strCaption, m_countdown.GetSecondsLeft(), m_strUnit);
-    SetWindowText(m_strTitle);
 }
 
 void CClientListPromptDlg::StopCountdown()

@@ -82,6 +82,21 @@ DWORD CCountdown::GetSecondsLeft() const
     return dwElapsed >= m_dwTimeout ? 0 : (m_dwTimeout - dwElapsed + kRounding) / kSecond;
 }
 
+BOOL CCountdown::TickWindow(HWND hWnd, int nId, HWND hButton, const CString& strCaption,
+                            const CString& strUnit, CString* pstrTitle) const
+{
+    if (IsOver())
+    {
+        PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), (LPARAM)hButton);
+        return TRUE;
+    }
+    CString strTitle = FormatTitle(strCaption, GetSecondsLeft(), strUnit);
+    if (pstrTitle)
+        *pstrTitle = strTitle;
+    SetWindowTextA(hWnd, strTitle);
+    return FALSE;
+}
+
 CString CCountdown::FormatTitle(const CString& strCaption, DWORD dwSeconds, const CString& strUnit)
 {
     CString strTitle;

@@ -32,6 +32,12 @@ public:
     BOOL IsOver() const;
     DWORD GetSecondsLeft() const;
 
+    // One tick of a window's countdown: when it is over, presses button nId of hWnd
+    // (as a click would) and returns TRUE; otherwise sets the window's title to
+    // "caption (seconds left unit)", stores it in *pstrTitle and returns FALSE.
+    BOOL TickWindow(HWND hWnd, int nId, HWND hButton, const CString& strCaption,
+                    const CString& strUnit, CString* pstrTitle) const;
+
     // "caption (seconds unit)".
     static CString FormatTitle(const CString& strCaption, DWORD dwSeconds, const CString& strUnit);
     // Real milliseconds that count as one second (1000 unless a test shortens it).

@@ -86,19 +86,16 @@ void CTimedMessageBox::OnTimer()
     FindBoxWindows();
     if (!m_hBox || !m_hText)
         return;
-    if (m_countdown.IsOver())
-    {
-        if (!m_hDefaultButton)
-            return;
-        m_bTimedOut = TRUE;
-        PostMessageA(m_hBox, WM_COMMAND, MAKEWPARAM(m_nDefaultId, BN_CLICKED),
-                     (LPARAM)m_hDefaultButton);
+    if (m_countdown.IsOver() && !m_hDefaultButton)
         return;
-    }
     CString strCaption = m_strCaption;
     strCaption.TrimRight();
-    m_strTitle = CCountdown::FormatTitle(strCaption, m_countdown.GetSecondsLeft(), m_strUnit);
-    SetWindowTextA(m_hBox, m_strTitle);
+    if (m_countdown.TickWindow(m_hBox, (int)m_nDefaultId, m_hDefaultButton, strCaption, m_strUnit,
+                               &m_strTitle))
+    {
+        m_bTimedOut = TRUE;
+        return;
+    }
     YieldToSync(NULL);
 }
 
