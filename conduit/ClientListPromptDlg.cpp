@@ -5,7 +5,7 @@
 #include "SettingsStore.h"
 
 BEGIN_MESSAGE_MAP(CClientListPromptDlg, CDialog)
-    ON_BN_CLICKED(IDC_DONT_SHOW_AGAIN, &CClientListPromptDlg::StopCountdown)
+    ON_BN_CLICKED(IDC_DONT_SHOW_AGAIN, StopCountdown)
 END_MESSAGE_MAP()
 
 CClientListPromptDlg::CClientListPromptDlg(CWnd* pParent)

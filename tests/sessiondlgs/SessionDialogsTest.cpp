@@ -2,6 +2,7 @@
 // messages as a user would, on a shortened countdown clock.
 #include <gtest/gtest.h>
 
+#include "AppServices.h"
 #include "ClientListPromptDlg.h"
 #include "Countdown.h"
 #include "LanguageLibrary.h"
@@ -117,9 +118,11 @@ TEST_F(SessionDialogTest, PromptCountsDownDuringASessionAndPressesOK)
 TEST_F(SessionDialogTest, CheckBoxStopsTheCountdownAndCancelKeepsIt)
 {
     SettingsStore::SetSessionActive(1);
-    CWindowWatcher watcher(GetCurrentThreadId(), [](HWND hDlg) {
+    std::string titleAfterStop;
+    CWindowWatcher watcher(GetCurrentThreadId(), [&titleAfterStop](HWND hDlg) {
         Click(hDlg, IDC_DONT_SHOW_AGAIN);
         Sleep(20 * kTestSecond); // well past the countdown's end
+        titleAfterStop = CWindowWatcher::Text(hDlg);
         CWindowWatcher::Press(IDCANCEL)(hDlg);
     }, 3 * kTestSecond);
     CClientListPromptDlg dlg;
@@ -129,8 +132,8 @@ TEST_F(SessionDialogTest, CheckBoxStopsTheCountdownAndCancelKeepsIt)
     EXPECT_TRUE(dlg.m_bDontShowAgain);
     std::vector<std::string> titles = watcher.Titles();
     ASSERT_GE(titles.size(), 2u);
-    EXPECT_NE(kPromptCaption, titles[1]);
-    EXPECT_EQ(kPromptCaption, titles.back()); // the title is restored
+    EXPECT_NE(kPromptCaption, titles[1]); // it was counting down
+    EXPECT_EQ(kPromptCaption, titleAfterStop); // and stopped with its title restored
 }
 
 TEST_F(SessionDialogTest, CancelWithTheBoxTickedOutsideASession)
