@@ -96,7 +96,7 @@ TEST_F(TimedBoxTest, WithoutUnitTheFirstTitleIsTheCaption)
     std::vector<std::string> titles = watcher.Titles();
     ASSERT_GE(titles.size(), 2u);
     EXPECT_EQ("Plain", titles[0]);
-    EXPECT_EQ("Plain (2 )", titles[1]);
+    EXPECT_TRUE(CWindowWatcher::CountsDown(titles, "Plain", "", 2)); // no unit word
 }
 
 TEST_F(TimedBoxTest, NestedBoxesCloseInTurn)

@@ -127,11 +127,14 @@ private:
         DWORD dwSeen = 0;
         while (!m_bStop)
         {
+            Sleep(2);
             Search search = {m_dwThread, nullptr};
             EnumThreadWindows(m_dwThread, &CWindowWatcher::FindDialog, (LPARAM)&search);
             if (search.hFound)
             {
                 std::string title = Text(search.hFound);
+                if (!IsWindow(search.hFound))
+                    continue; // closed while it was read
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     if (m_titles.empty() || m_titles.back() != title)
@@ -152,7 +155,6 @@ private:
                     m_action(search.hFound);
                 }
             }
-            Sleep(2);
         }
     }
 
