@@ -114,6 +114,8 @@ int COptionsSheet::DoModalTimed(WORD nUnitStringId, DWORD dwSeconds, BOOL* pbNot
 {
     m_strBaseCaption = BuildCaption();
     m_strCaption = m_strBaseCaption;
+    m_hSheetWnd = NULL; // found again in this run
+    m_hDefaultButton = NULL;
     if (!SettingsStore::GetSessionActive())
         return (WORD)DoModal();
 
