@@ -1,20 +1,17 @@
 #include "OptionsEnvironmentPage.h"
 
 #include "AppServices.h"
-#include "GWSession.h"
 #include "LanguageLibrary.h"
 #include "OptionsIds.h"
 #include "OptionsSheet.h"
 #include "SettingsStore.h"
-#include "SyncConduitApp.h"
-#include "SyncEngine.h"
 
 namespace
 {
+const DWORD kConduitTypeAddressBook = 1;
+const DWORD kConduitTypeContactManager = 7;
 const DWORD kMinimumMemoryLow = 1000;
 const DWORD kMinimumMemoryHigh = 512000;
-// GroupWise client builds from this one on show the newer client icon.
-const DWORD kNewIconClientBuild = 2085;
 const COLORREF kTransparent = RGB(0, 255, 0);
 
 const struct
@@ -103,16 +100,9 @@ void COptionsEnvironmentPage::ApplyConduitTypeTexts()
     DWORD dwType = SettingsStore::GetConduitType();
     UINT nIcon = IDI_OPT_GROUPWISE_OLD;
     const auto* pTexts = &kAddressBookTexts;
-    if (dwType == eConduitTypeAddressBook)
-    {
-        CSyncEngine* pEngine = COptionsSheet::GetEngine();
-        if (pEngine && pEngine->m_pGWSession &&
-            pEngine->m_pGWSession->m_dwClientBuild >= kNewIconClientBuild)
-            nIcon = IDI_OPT_GROUPWISE;
-    }
-    else if (dwType == eConduitTypeContactManager)
+    if (dwType == kConduitTypeContactManager)
         pTexts = &kContactManagerTexts;
-    else
+    else if (dwType != kConduitTypeAddressBook)
         return;
 
     SetDlgItemText(IDC_ENV_SYNC_BOTH, LoadResString(pTexts->nBoth));
