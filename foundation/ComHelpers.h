@@ -1,0 +1,31 @@
+#pragma once
+// Helpers for the COM and OLE-automation conventions of the GroupWise client objects,
+// the GroupWise token-command server and the running-client test.
+#include <afx.h>
+#include <objbase.h>
+#include <oleauto.h>
+
+BOOL QueryInterfaceHelper(IUnknown* pSource, REFIID iid, void** ppOut, BOOL bReleaseSource);
+CString BstrToString(BSTR* pBstr, BOOL bFree);
+BSTR StringToBstr(LPCSTR pszText);
+BOOL VariantBoolToBool(VARIANT_BOOL vb);
+VARIANT_BOOL BoolToVariantBool(BOOL b);
+BOOL EnsureOleInitialized();
+CString ExecuteTokenCommand(const CString& strCommand, BOOL bErrorText, CString* pRawAnswer = NULL);
+BOOL IsGroupWiseRunning(int nClientMajor);
+
+// A value for a filter expression, search formula or token command: in double quotes,
+// with every double quote and backslash inside preceded by a backslash.
+CString QuoteGWValue(LPCSTR pszValue);
+
+// Calls the method at position nSlot of an interface's method table (0-2 are IUnknown's).
+// The objects without a type library are reached this way.
+template <typename... A>
+inline HRESULT CallComSlot(IUnknown* p, int nSlot, A... args)
+{
+    if (!p)
+        return E_POINTER;
+    typedef HRESULT(STDMETHODCALLTYPE * Method)(IUnknown*, A...);
+    Method m = reinterpret_cast<Method>((*reinterpret_cast<void***>(p))[nSlot]);
+    return m(p, args...);
+}

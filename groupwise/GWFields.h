@@ -1,0 +1,26 @@
+#pragma once
+// The custom field values of one entry or message.
+#include "GWCall.h"
+
+class CGWSession;
+class CGWField;
+
+class CGWFields
+{
+public:
+    CGWFields() : m_nCount(0), m_pFields(NULL), m_pSession(NULL) {}
+    ~CGWFields() { Release(); }
+
+    BOOL QueryInterfaces(CGWSession* pSession, IUnknown* pSource, BOOL bHandOver);
+    BOOL Attach(CGWSession* pSession);
+    BOOL Item(CGWField** ppField, LPCSTR pszName, long nFieldType);
+    BOOL Add(CGWField** ppField, LPCSTR pszName, long nFieldType, LPCSTR pszValue);
+    void Release();
+
+    long m_nCount;
+    IGWFields* m_pFields;
+    CGWSession* m_pSession;
+
+private:
+    BOOL CheckArgs(CGWField** ppField);
+};
