@@ -23,8 +23,11 @@ BOOL GWTakeObject(HRESULT hr, IUnknown*& pObject);
 template <class I, class M>
 inline BOOL GWGetText(I* p, M method, CString& str)
 {
+    if (!p)
+        return FALSE;
     BSTR b = NULL;
-    return p && GWTakeText(GWNoteResult((p->*method)(&b)), b, str);
+    HRESULT hr = GWNoteResult((p->*method)(&b));
+    return GWTakeText(hr, b, str);
 }
 
 template <class I, class M>
