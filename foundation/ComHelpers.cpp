@@ -1,11 +1,7 @@
 #include "ComHelpers.h"
+#include "GWObjects.h"
 #include <ole2.h>
 
-static const CLSID CLSID_GWTokenCommands =
-    {0x514D4088, 0x5AED, 0x11CF, {0xA6, 0xB0, 0x00, 0x60, 0x8C, 0x85, 0xAA, 0x11}};
-static const IID IID_GWTokenCommands =
-    {0x85DE0780, 0x7D75, 0x11CF, {0x86, 0xA3, 0x00, 0x80, 0x5F, 0x9C, 0xB9, 0x9C}};
-static const int kTokenExecuteSlot = 3;
 static const DWORD kTokenContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 static const char kTokenError[] = "<TOKEN_ERROR>";
 static const char kRunningMapName[] = "GroupWise32Map";
@@ -81,16 +77,16 @@ CString ExecuteTokenCommand(const CString& strCommand, BOOL bErrorText, CString*
 {
     if (!EnsureOleInitialized())
         return CString();
-    IUnknown* pServer = NULL;
+    IGWCommand* pServer = NULL;
     short nSuccess = 0;
-    if (SUCCEEDED(CoCreateInstance(CLSID_GWTokenCommands, NULL, kTokenContexts, IID_GWTokenCommands,
-                                   (void**)&pServer)) && pServer) {
+    if (SUCCEEDED(CoCreateInstance(CLSID_GWCommand, NULL, kTokenContexts, IID_IGWCommand, (void**)&pServer)) &&
+        pServer) {
         VARIANT vCommand;
         VariantInit(&vCommand);
         vCommand.vt = VT_BSTR;
         vCommand.bstrVal = StringToBstr(strCommand);
         BSTR bstrAnswer = NULL;
-        CallComSlot(pServer, kTokenExecuteSlot, vCommand.bstrVal, &bstrAnswer, &nSuccess);
+        pServer->Execute(vCommand.bstrVal, &bstrAnswer, &nSuccess);
         VariantClear(&vCommand);
         pServer->Release();
         CString strAnswer = BstrToString(&bstrAnswer, TRUE);

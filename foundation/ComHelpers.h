@@ -17,15 +17,3 @@ BOOL IsGroupWiseRunning(int nClientMajor);
 // A value for a filter expression, search formula or token command: in double quotes,
 // with every double quote and backslash inside preceded by a backslash.
 CString QuoteGWValue(LPCSTR pszValue);
-
-// Calls the method at position nSlot of an interface's method table (0-2 are IUnknown's).
-// The objects without a type library are reached this way.
-template <typename... A>
-inline HRESULT CallComSlot(IUnknown* p, int nSlot, A... args)
-{
-    if (!p)
-        return E_POINTER;
-    typedef HRESULT(STDMETHODCALLTYPE * Method)(IUnknown*, A...);
-    Method m = reinterpret_cast<Method>((*reinterpret_cast<void***>(p))[nSlot]);
-    return m(p, args...);
-}
