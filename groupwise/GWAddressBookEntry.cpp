@@ -84,10 +84,7 @@ BOOL CGWAddressBookEntry::FindField(CGWField** ppField, LPCSTR pszName)
         return FALSE;
     if (!m_pFields && !GetFields())
         return FALSE;
-    GWDelete(*ppField);
-    *ppField = new CGWField;
-    if (!m_pFields->Item(ppField, pszName, kFieldType))
-        GWDelete(*ppField);
+    m_pFields->Find(ppField, pszName, kFieldType);
     return TRUE;
 }
 

@@ -68,6 +68,14 @@ BOOL CGWFields::Add(CGWField** ppField, LPCSTR pszName, long nFieldType, LPCSTR 
     return TRUE;
 }
 
+void CGWFields::Find(CGWField** ppField, LPCSTR pszName, long nFieldType)
+{
+    GWDelete(*ppField);
+    *ppField = new CGWField;
+    if (!Item(ppField, pszName, nFieldType))
+        GWDelete(*ppField);
+}
+
 void CGWFields::Release()
 {
     GWReleaseInterface(m_pFields);

@@ -15,6 +15,9 @@ public:
     BOOL Attach(CGWSession* pSession);
     BOOL Item(CGWField** ppField, LPCSTR pszName, long nFieldType);
     BOOL Add(CGWField** ppField, LPCSTR pszName, long nFieldType, LPCSTR pszValue);
+    // A new field wrapper in *ppField (replacing one held there) when the field exists,
+    // else null; GWLastCallNotFound tells a missing field from another failure.
+    void Find(CGWField** ppField, LPCSTR pszName, long nFieldType);
     void Release();
 
     long m_nCount;

@@ -33,7 +33,7 @@ BOOL CGWFolders::FillFolder(CGWFolder* pFolder, IUnknown* pObject)
     return GWFillWrapper(pFolder, m_pSession, pObject);
 }
 
-BOOL CGWFolders::Item(long nIndex, CGWFolder** ppFolder)
+BOOL CGWFolders::CheckItemArgs(CGWFolder** ppFolder)
 {
     if (!ppFolder || !*ppFolder) {
         GWReportError(kInvalidFolderObject);
@@ -43,6 +43,13 @@ BOOL CGWFolders::Item(long nIndex, CGWFolder** ppFolder)
         GWReportError(kInvalidFolderItf);
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CGWFolders::Item(long nIndex, CGWFolder** ppFolder)
+{
+    if (!CheckItemArgs(ppFolder))
+        return FALSE;
     if (m_nCount < 1 || nIndex < 1 || nIndex > m_nCount)
         return FALSE;
     IUnknown* pObject = NULL;
@@ -81,14 +88,8 @@ BOOL CGWFolders::ItemByName(CGWAccount* pAccount, LPCSTR pszName, CGWFolder** pp
 
 BOOL CGWFolders::ItemByFolderID(LPCSTR pszFolderID, CGWFolder** ppFolder)
 {
-    if (!ppFolder || !*ppFolder) {
-        GWReportError(kInvalidFolderObject);
+    if (!CheckItemArgs(ppFolder))
         return FALSE;
-    }
-    if (!m_pFolders) {
-        GWReportError(kInvalidFolderItf);
-        return FALSE;
-    }
     if (!pszFolderID || !*pszFolderID) {
         GWReportError(kInvalidFolderID);
         return FALSE;

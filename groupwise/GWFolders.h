@@ -27,5 +27,6 @@ public:
     CGWSession* m_pSession;
 
 private:
+    BOOL CheckItemArgs(CGWFolder** ppFolder);
     BOOL FillFolder(CGWFolder* pFolder, IUnknown* pObject);
 };

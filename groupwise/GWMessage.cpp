@@ -327,10 +327,7 @@ BOOL CGWMessage::FindField(CGWField** ppField, LPCSTR pszName, long nFieldType)
 {
     if (!ppField || !GetFields())
         return FALSE;
-    GWDelete(*ppField);
-    *ppField = new CGWField;
-    if (!m_pFields->Item(ppField, pszName, nFieldType))
-        GWDelete(*ppField);
+    m_pFields->Find(ppField, pszName, nFieldType);
     return TRUE;
 }
 

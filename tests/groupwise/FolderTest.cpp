@@ -194,6 +194,23 @@ TEST_F(FolderTest, MessagesAreRebuiltOnEveryCall)
     EXPECT_EQ(std::vector<std::string>{"Error: Invalid Folder interface"}, TakeBoxTexts());
 }
 
+TEST_F(FolderTest, MessagesCollectionInterfaceByApiVersion)
+{
+    const struct {
+        long major;
+        const IID* iid;
+    } cases[] = {{2, &IID_IGWMessages}, {3, &IID_IGWMessages}, {4, &IID_IGWMessages4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.major);
+        GwStandInSetApiVersion(c.major, 0);
+        ASSERT_TRUE(LoginSession());
+        ASSERT_TRUE(Account()->GetMailbox());
+        ASSERT_TRUE(Account()->m_pMailbox->GetMessages());
+        EXPECT_TRUE(IsEqualIID(*c.iid, Account()->m_pMailbox->m_pMessages->m_iid));
+        EndSession();
+    }
+}
+
 TEST_F(FolderTest, MessagesCollectionOutsideApiTwoToFourHasNoInterface)
 {
     GwStandInSetApiVersion(5, 0);
