@@ -230,6 +230,7 @@ void CGWAccount::Release()
     GWReleaseInterface(m_pAccountInterface);
     GWReleaseInterface(m_pAccountInterface3);
     GWReleaseInterface(m_pSource);
+    m_iid = IID_IGWAccount;
     m_pSession = NULL;
     m_strPostOfficePath.Empty();
     m_strTcpIpAddress.Empty();

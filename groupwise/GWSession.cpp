@@ -167,8 +167,12 @@ BOOL CGWSession::Connect(IUnknown* pAccount, BOOL bBringToFront)
             ::SetWindowPos(hMain, HWND_TOP, 0, 0, 0, 0, kBringToFrontFlags);
     }
     m_bConnected = TRUE;
+    // A later login reuses the wrapper, emptied first, so that it takes the interfaces of
+    // the account now logged in rather than keep those of the one before.
     if (!m_pPrimaryAccount)
         m_pPrimaryAccount = new CGWAccount;
+    else
+        m_pPrimaryAccount->Release();
     m_pPrimaryAccount->Attach(this, pAccount, TRUE);
     GWKeepInterface(m_pAccountInterface, m_pPrimaryAccount->m_pAccountInterface);
     GWKeepInterface(m_pAccountInterface3, m_pPrimaryAccount->m_pAccountInterface3);

@@ -128,12 +128,19 @@ TEST_F(SessionTest, FailedPrimaryLogin)
 
 TEST_F(SessionTest, SecondLoginReusesThePrimaryAccountWrapper)
 {
+    json other = SampleMailbox("asmith");
+    other["account"]["postOfficePath"] = "\\\\server\\po2";
+    WriteMailbox(other, "asmith");
     CGWSession* pSession = LoginSession();
     ASSERT_TRUE(pSession);
     CGWAccount* pFirst = pSession->m_pAccount;
-    ASSERT_TRUE(pSession->LoginPrimary("jdoe", CommandLine().c_str(), "", 0, 1));
+    ASSERT_TRUE(pFirst->GetMailbox());
+    ASSERT_TRUE(pSession->LoginPrimary("asmith", CommandLine().c_str(), "", 0, 1));
     EXPECT_EQ(pFirst, pSession->m_pAccount);
     EXPECT_NE(nullptr, pSession->m_pAccount->m_pAccountInterface);
+    EXPECT_STREQ("\\\\server\\po2", (LPCSTR)pSession->m_pAccount->m_strPostOfficePath)
+        << "the account now logged in, not the one before";
+    EXPECT_EQ(nullptr, pSession->m_pAccount->m_pMailbox);
 }
 
 TEST_F(SessionTest, SecondaryLoginByApiVersion)
