@@ -1,0 +1,41 @@
+#pragma once
+// The handheld side of the address-book road: the Address Book database with its
+// categories (the handheld address books) in the application-information block, the
+// database kind, the category lookup and the guarded writing of one record. The conduit's
+// application object forwards its handheld operations here.
+#include <afx.h>
+#include <ConduitEntry.h>
+#include <SyncMgr.h>
+
+#include "SyncEngine.h"
+
+class CPDAAddressDatabase
+{
+public:
+    // rpSyncProps: the conduit context's HotSync properties of the running call;
+    // rnDatabaseKind: the application object's database kind.
+    CPDAAddressDatabase(CSyncEngine* pEngine, HotSyncProperties*& rpSyncProps, int& rnDatabaseKind);
+
+    // Sync Manager codes: 0 success.
+    int OpenPDADatabase(HotSyncProperties& props, BYTE* pHandle);
+    int ClosePDADatabase(BYTE* pHandle);
+    // 1 when the entry's name is empty, else 0.
+    int SetPDADatabaseKind(const HotSyncDbEntry* pEntry);
+    int AddPDACategory(const CString& strName);
+    int AddNewAddressCategories();
+    int UpdatePDACategories(HotSyncProperties& props);
+    // 1 when a row maps a category of index nWanted; *ppEntry and strBook receive it.
+    int GetCategoryIndex(int nWanted, AddressBookMapList* pRows, CategoryEntry** ppEntry,
+                         CString& strBook, BOOL bSkipUnmapped);
+    // 0x100 when the handheld's free memory is short.
+    int WriteRecord(SyncRawRecord& record);
+
+private:
+    int ReadCategoryBlock(BYTE bHandle, SyncBlockInfo& info);
+    void RebuildCategoryList(const BYTE* pBlock);
+    BOOL BlockSkipped(const HotSyncProperties& props) const;
+
+    CSyncEngine* m_pEngine;
+    HotSyncProperties*& m_rpSyncProps;
+    int& m_rnDatabaseKind;
+};

@@ -1,0 +1,115 @@
+#pragma once
+// The address-book synchronization engine: the state of a synchronization, its record
+// maps and mapping tables, and the session log writer. One per loaded conduit, owned by
+// the application object; it lives across any number of sessions.
+#include <afx.h>
+#include <afxcoll.h>
+#include <afxtempl.h>
+
+#include "SyncSessionInfo.h"
+
+class CSyncCancelDlg;
+class CGWSession;
+class CGWFolder;
+class CGWAddressBook;
+class SyncRecordEntry;
+struct AddressBookMapEntry;
+struct AddressMapEntry;
+struct FieldMapEntry;
+struct CategoryEntry;
+class GWQuerySettings;
+
+// Record id to entry; entries owned by the map's holder.
+typedef CMap<DWORD, DWORD, SyncRecordEntry*, SyncRecordEntry*> SyncRecordMap;
+typedef CTypedPtrList<CPtrList, AddressBookMapEntry*> AddressBookMapList;
+typedef CTypedPtrList<CPtrList, AddressMapEntry*> AddressMapList;
+typedef CTypedPtrList<CPtrList, FieldMapEntry*> FieldMapList;
+typedef CTypedPtrList<CPtrList, CGWAddressBook*> GWAddressBookList;
+
+// ClearRecordMap selectors.
+enum
+{
+    erecmapGW = 1,
+    erecmapGWEntries = 2,
+    erecmapPDA = 3
+};
+
+class CSyncEngine : public SyncSessionInfo
+{
+public:
+    CSyncEngine();
+    ~CSyncEngine();
+
+    // Session log.
+    void Log(const CString& strText, int nIndent = 0);
+    // 76 '-', the title, 76 '-' and, unless bNoEmptyLine, an empty line.
+    void LogSection(const CString& strTitle, BOOL bNoEmptyLine = FALSE);
+
+    // Set-up and table operations: 0 success, 1 failure.
+    int CreateGWSession();
+    int StartSync();
+    int EndSync();
+    void ResetSessionState();
+    void ClearPDAAddressBookList();
+    void ClearGWAddressBookKinds();
+    int ClearRecordMap(int nWhich);
+    int ContainsRecordId(DWORD dwRecordId);
+    int AddRecordId(SyncRecordEntry* pEntry);
+
+    // Address-book map, new categories and the custom link fields.
+    int WriteAddressBookMap();
+    int ReadAddressBookMap(int bSkipGWCheck);
+    CString FindMappedName(const CString& strName, int nDirection);
+    int OpenAddressBook(const CString& strBookName, CGWAddressBook** ppBook);
+    int EnsurePDAFields(CGWAddressBook* pBook);
+    int WriteNewAddressCategories();
+    int ReadNewAddressCategories(int bKeep);
+
+    // Index 0-15 of a handheld category, -1 when the list does not hold it.
+    int GetPDAAddressBookIndex(const CString& strCategory);
+    // Creates m_pPDAAddressBookList when missing; 1 when it cannot be made.
+    int EnsurePDAAddressBookList();
+    // The entry held under strName in a name map of CategoryEntry values, or null.
+    static CategoryEntry* LookupCategory(const CMapStringToPtr* pMap, const CString& strName);
+
+    CSyncCancelDlg* m_pCancelDlg;
+    CFile m_fileLog;
+    CString m_strLogPath;
+    int m_bDeletePending;
+    int m_nChangedCount;
+    SyncRecordMap* m_pGWRecordMap;
+    SyncRecordMap* m_pPDARecordMap;
+    AddressBookMapList* m_pAddressBookMap;
+    AddressBookMapList* m_pAddressMapBooks;
+    GWAddressBookList* m_pGWAddressBooks;
+    AddressMapList* m_pAddressMap;
+    CStringList* m_pGWFieldNames;
+    FieldMapList* m_pFieldMap;
+    CStringList* m_pPDAFieldNames;
+    CStringList* m_pNewAddressCategories;
+    CMapStringToPtr* m_pPDAAddressBookList; // name to CategoryEntry*, values owned
+    CMapStringToPtr* m_pGWAddressBookKinds; // name to CategoryEntry*, values owned
+    BYTE m_nMappedBooks;
+    int m_nNextTempKey;
+    CStringList* m_pGWCategories;
+    CGWSession* m_pGWSession;
+    CString m_strLoginUserID;
+    CString m_strLoginCommandLine;
+    CString m_strLoginPassword;
+    int m_bConnected;
+    CGWFolder* m_pNewItemFolder;
+    CGWAddressBook* m_pSelectedAddressBook;
+    GWQuerySettings* m_pQuerySettings;
+
+private:
+    void LogSettingsBlock();
+    CString AddressBookMapKey() const;
+    CString NewAddressCategoriesKey() const;
+    BOOL IsPDACategoryMapped(const CString& strCategory) const;
+    int CheckMappedBooks();
+    int AddPDAField(class CGWFieldDefinitions* pDefinitions, class CGWFieldDefinition* pDefinition,
+                    const char* pszField);
+
+    CSyncEngine(const CSyncEngine&);
+    CSyncEngine& operator=(const CSyncEngine&);
+};
