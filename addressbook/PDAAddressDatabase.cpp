@@ -10,6 +10,7 @@
 #include "LanguageLibrary.h"
 #include "Registry.h"
 #include "SettingsStore.h"
+#include "SyncTypes.h"
 
 namespace
 {
@@ -46,8 +47,6 @@ const char* const kDatabaseKindNames[] = {"AddressDB", "ToDoDB", "MemoDB", "Date
 
 const char kCategoryIndexError[] = "Error: Unable to find Category Index:     HH: \"%s\"   GW: \"%s\"";
 
-const DWORD kConduitTypeAddressBook = 1;
-const DWORD kConduitTypeContactManager = 7;
 
 // Writing a record.
 const long kShortOfMemory = 0x100;
@@ -95,7 +94,7 @@ int CPDAAddressDatabase::OpenPDADatabase(HotSyncProperties& props, BYTE* pHandle
     if (nResult != SYNCERR_NOT_FOUND)
         return (int)nResult;
     DWORD dwType = SettingsStore::GetConduitType();
-    if (dwType != kConduitTypeAddressBook && dwType != kConduitTypeContactManager)
+    if (dwType != eConduitTypeAddressBook && dwType != eConduitTypeContactManager)
     {
         HsLogAddEntry(kCreateFailedType, HSLOG_ACT_CREATE_FAILED, 0);
         return SYNCERR_NOT_FOUND;

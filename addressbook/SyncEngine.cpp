@@ -16,6 +16,7 @@
 #include "Registry.h"
 #include "SessionLog.h"
 #include "SettingsStore.h"
+#include "SyncTypes.h"
 #include "SyncCancelDlg.h"
 #include "SyncRecordEntry.h"
 #include "GWQuerySettings.h"
@@ -30,7 +31,6 @@ const long kRequiredAPIMajor = 2;
 const long kRequiredAPIMinor = 0;
 const DWORD kRequiredClientBuild = 1414;
 
-const DWORD kConduitTypeAddressBook = 1;
 
 const char kSectionStartSync[] = "Start Sync";
 const char kSectionEndSync[] = "End Sync";
@@ -279,7 +279,7 @@ int CSyncEngine::StartSync()
 
     LogSection(kSectionStartSync);
     YieldToSync(0);
-    if (SettingsStore::GetConduitType() == kConduitTypeAddressBook)
+    if (SettingsStore::GetConduitType() == eConduitTypeAddressBook)
         LogSettingsBlock();
     YieldToSync(0);
     Log(CString(), kIndentSetting);
@@ -374,7 +374,7 @@ void CSyncEngine::ResetSessionState()
         ReleaseBook(m_pSelectedAddressBook);
     // The folder belongs to the account.
     m_pNewItemFolder = NULL;
-    if (m_pGWRecordMap && SettingsStore::GetConduitType() == kConduitTypeAddressBook)
+    if (m_pGWRecordMap && SettingsStore::GetConduitType() == eConduitTypeAddressBook)
         ClearRecordMap(erecmapGWEntries);
     if (m_pPDARecordMap)
         ClearRecordMap(erecmapPDA);
@@ -634,9 +634,9 @@ int CSyncEngine::CheckMappedBooks()
                 return 1;
             }
             pBook->GetLongSlot6();
-            if (pBook->m_nKind != kBookKindNone)
+            if (pBook->m_nBookKind != kBookKindNone)
             {
-                if (!bFieldsChecked && pBook->m_nKind == kBookKindPersonal)
+                if (!bFieldsChecked && pBook->m_nBookKind == kBookKindPersonal)
                 {
                     bFieldsChecked = TRUE;
                     if (!EnsurePDAFields(pBook))
@@ -743,7 +743,7 @@ int CSyncEngine::EnsurePDAFields(CGWAddressBook* pBook)
     YieldToSync(0);
     ShowWaitCursor();
     AddPDAField(pBook->m_pFieldDefinitions, pDefinition, kFieldPDARecordID);
-    if (SettingsStore::GetConduitType() == kConduitTypeAddressBook)
+    if (SettingsStore::GetConduitType() == eConduitTypeAddressBook)
         AddPDAField(pBook->m_pFieldDefinitions, pDefinition, kFieldPDARevisionNumber);
     delete pDefinition;
     RestoreCursor();

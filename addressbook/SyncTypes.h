@@ -1,6 +1,16 @@
 #pragma once
 // Enumerations shared by the address-book engine, the conduit core and the client library.
 
+// Conduit types derived from the conduit's registered name (0 until a name matched).
+enum
+{
+    eConduitTypeNone = 0,
+    eConduitTypeAddressBook = 1,
+    eConduitTypeContactManager = 7,
+    eConduitTypeKWGroupWiseClient = 9,
+    eConduitTypeLast = 14
+};
+
 // Sync direction: the values of "Sync Type".
 enum SyncDirection
 {

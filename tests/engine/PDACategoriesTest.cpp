@@ -5,6 +5,7 @@
 #include <ConduitEntry.h>
 #include <SyncMgr.h>
 
+#include "AddressBookMapEntry.h"
 #include "CategoryEntry.h"
 #include "EngineIds.h"
 #include "EngineTestSupport.h"
