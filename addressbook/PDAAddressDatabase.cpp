@@ -353,3 +353,9 @@ int CPDAAddressDatabase::WriteRecord(SyncRawRecord& record)
         m_pEngine->Log(kUnableToWrite, 0);
     return (int)nResult;
 }
+
+int CPDAAddressDatabase::GetPDARecords(BYTE*) { return 0; }
+int CPDAAddressDatabase::PutGroupWiseRecordsToPDA(BYTE*, int) { return 0; }
+int CPDAAddressDatabase::PutPDARecordsToGroupWise(BYTE*, int) { return 0; }
+int CPDAAddressDatabase::UpdatePDARecords(BYTE*) { return 0; }
+int CPDAAddressDatabase::ResolveAddressRecords(BYTE*) { return 0; }

@@ -30,6 +30,15 @@ public:
     // 0x100 when the handheld's free memory is short.
     int WriteRecord(SyncRawRecord& record);
 
+    // The handheld passes of the address-book road (1 = aborted for the read pass; the
+    // others' results are not examined). They come with the road; until then each
+    // reads and writes nothing.
+    int GetPDARecords(BYTE* pHandle);
+    int PutGroupWiseRecordsToPDA(BYTE* pHandle, int bFlag);
+    int PutPDARecordsToGroupWise(BYTE* pHandle, int bFlag);
+    int UpdatePDARecords(BYTE* pHandle);
+    int ResolveAddressRecords(BYTE* pHandle);
+
 private:
     int ReadCategoryBlock(BYTE bHandle, SyncBlockInfo& info);
     void RebuildCategoryList(const BYTE* pBlock);
