@@ -179,16 +179,9 @@ CSyncEngine::~CSyncEngine()
     DeleteListEntries(m_pAddressMapBooks);
     delete m_pAddressMapBooks;
     m_pAddressMapBooks = NULL;
-    if (m_pGWAddressBooks)
-    {
-        while (!m_pGWAddressBooks->IsEmpty())
-        {
-            CGWAddressBook* pBook = m_pGWAddressBooks->RemoveHead();
-            ReleaseBook(pBook);
-        }
-        delete m_pGWAddressBooks;
-        m_pGWAddressBooks = NULL;
-    }
+    ReleaseOpenedBooks();
+    delete m_pGWAddressBooks;
+    m_pGWAddressBooks = NULL;
     DeleteListEntries(m_pAddressMap);
     delete m_pAddressMap;
     m_pAddressMap = NULL;
@@ -374,10 +367,31 @@ void CSyncEngine::ResetSessionState()
         ReleaseBook(m_pSelectedAddressBook);
     // The folder belongs to the account.
     m_pNewItemFolder = NULL;
+    ReleaseOpenedBooks();
     if (m_pGWRecordMap && SettingsStore::GetConduitType() == eConduitTypeAddressBook)
         ClearRecordMap(erecmapGWEntries);
     if (m_pPDARecordMap)
         ClearRecordMap(erecmapPDA);
+}
+
+// The books opened by the GroupWise passes hold interfaces of the session's objects and
+// the session itself: they go with it, and the rows that point at them forget them.
+void CSyncEngine::ReleaseOpenedBooks()
+{
+    if (m_pGWAddressBooks)
+        while (!m_pGWAddressBooks->IsEmpty())
+        {
+            CGWAddressBook* pBook = m_pGWAddressBooks->RemoveHead();
+            ReleaseBook(pBook);
+        }
+    AddressBookMapList* rowLists[] = {m_pAddressBookMap, m_pAddressMapBooks};
+    for (AddressBookMapList* pRows : rowLists)
+        if (pRows)
+            for (POSITION pos = pRows->GetHeadPosition(); pos;)
+                pRows->GetNext(pos)->m_pOwner = NULL;
+    if (m_pAddressMap)
+        for (POSITION pos = m_pAddressMap->GetHeadPosition(); pos;)
+            ReleaseBook(m_pAddressMap->GetNext(pos)->m_pAddressBook);
 }
 
 void CSyncEngine::ClearPDAAddressBookList()

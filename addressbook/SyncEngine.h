@@ -103,6 +103,7 @@ public:
 
 private:
     void LogSettingsBlock();
+    void ReleaseOpenedBooks();
     CString AddressBookMapKey() const;
     CString NewAddressCategoriesKey() const;
     BOOL IsPDACategoryMapped(const CString& strCategory) const;

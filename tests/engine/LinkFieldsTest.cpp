@@ -160,3 +160,22 @@ TEST_F(LinkFieldsTest, MapCheckWithoutAnAccountFails)
                  HKEY_CURRENT_USER);
     EXPECT_EQ(1, m_engine.ReadAddressBookMap(0));
 }
+
+TEST_F(LinkFieldsTest, EndSyncReleasesTheBooksOpenedInTheSession)
+{
+    ASSERT_TRUE(LogIn());
+    CGWAddressBook* pBook = Book("Personal Address Book");
+    ASSERT_NE(nullptr, pBook);
+    m_engine.m_pGWAddressBooks = new GWAddressBookList;
+    m_engine.m_pGWAddressBooks->AddTail(pBook);
+    m_engine.m_pAddressBookMap = new AddressBookMapList;
+    AddressBookMapEntry* pRow = new AddressBookMapEntry("Business", "Personal Address Book", 2);
+    pRow->m_pOwner = pBook;
+    m_engine.m_pAddressBookMap->AddTail(pRow);
+
+    EXPECT_EQ(0, m_engine.EndSync());
+    EXPECT_EQ(nullptr, m_engine.m_pGWSession);
+    EXPECT_TRUE(m_engine.m_pGWAddressBooks->IsEmpty());
+    EXPECT_EQ(nullptr, pRow->m_pOwner);
+    EXPECT_EQ(m_nLiveAtStart, GwStandInLiveObjects());
+}
