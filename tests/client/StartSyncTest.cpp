@@ -140,7 +140,7 @@ TEST_F(StartSyncTest, MissingLanguageLibraryFallsBackToUS)
         const char* pszStored;
         const char* pszBox; // null: no box
     };
-    const Case cases[] = {{"de", "Error: Localized interface language DLL not found\r\n\r\nKWCLNTDE.DLL"},
+    const Case cases[] = {{"de", "Error: Localized interface language DLL not found\n\nKWCLNTDE.DLL"},
                           {"us", nullptr},
                           {"..\\x", nullptr}};
     for (const Case& c : cases)
