@@ -83,9 +83,13 @@ class BoxAnswerer
 {
 public:
     explicit BoxAnswerer(UINT nCommand = IDOK)
-        : m_threadId(GetCurrentThreadId()), m_command(nCommand), m_stop(false),
+        : m_threadId(GetCurrentThreadId()), m_command(nCommand), m_stop(false), m_ready(false),
           m_thread([this] { Run(); })
     {
+        // The watcher's own window state is set up before the code under test runs, which
+        // may show its box while it holds the loader lock (a library's start-up).
+        while (!m_ready)
+            Sleep(1);
     }
     ~BoxAnswerer()
     {
@@ -120,6 +124,10 @@ private:
     }
     void Run()
     {
+        MSG msg;
+        PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);
+        EnumThreadWindows(m_threadId, OnWindow, reinterpret_cast<LPARAM>(this));
+        m_ready = true;
         while (!m_stop)
         {
             if (m_lastAnswered && !IsWindow(m_lastAnswered))
@@ -132,6 +140,7 @@ private:
     UINT m_command;
     HWND m_lastAnswered = NULL;
     std::atomic<bool> m_stop;
+    std::atomic<bool> m_ready;
     std::mutex m_mutex;
     std::vector<std::string> m_texts;
     std::thread m_thread;
