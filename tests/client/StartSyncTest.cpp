@@ -154,9 +154,13 @@ TEST_F(StartSyncTest, MissingLanguageLibraryFallsBackToUS)
             texts = answerer.Texts();
         }
         if (c.pszBox)
+        {
             EXPECT_EQ((std::vector<std::string>{c.pszBox}), texts) << c.pszStored;
+        }
         else
+        {
             EXPECT_TRUE(texts.empty()) << c.pszStored;
+        }
         EXPECT_EQ(CString("US"), GetRegString(kLanguageKey, "Interface Language", FALSE, HKEY_CURRENT_USER));
     }
 }

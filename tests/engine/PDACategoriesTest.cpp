@@ -232,7 +232,9 @@ TEST_F(PDACategoriesTest, MissingDatabaseIsCreatedOnlyForAddressTypes)
         }
         std::string log = ReadWholeFile(m_folder.File("HotSync.log"));
         if (c.pszLog)
+        {
             EXPECT_NE(std::string::npos, log.find(c.pszLog)) << c.dwType;
+        }
     }
 }
 
@@ -313,8 +315,12 @@ TEST_F(PDACategoriesTest, RecordIsWrittenOnlyWithEnoughFreeMemory)
         EXPECT_EQ(1, (int)wCount); // the first case's record; the second adds none
         SyncCloseDB(bHandle);
         if (c.nResult)
+        {
             EXPECT_EQ((std::vector<std::string>{"Error: Insufficient space to write record."}), texts);
+        }
         else
+        {
             EXPECT_TRUE(texts.empty());
+        }
     }
 }

@@ -22,14 +22,17 @@ bool g_bWatchFrees = false;
 std::set<void*>* g_pFreed = nullptr;
 }
 
-void* operator new(size_t n)
+namespace
+{
+void* Allocate(size_t n)
 {
     void* p = std::malloc(n ? n : 1);
     if (!p)
         throw std::bad_alloc();
     return p;
 }
-void operator delete(void* p) noexcept
+
+void Free(void* p) noexcept
 {
     if (g_bWatchFrees && p && g_pFreed)
     {
@@ -39,10 +42,14 @@ void operator delete(void* p) noexcept
     }
     std::free(p);
 }
-void operator delete(void* p, size_t) noexcept
-{
-    operator delete(p);
-}
+} // namespace
+
+void* operator new(size_t n) { return Allocate(n); }
+void* operator new[](size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, size_t) noexcept { Free(p); }
+void operator delete[](void* p, size_t) noexcept { Free(p); }
 
 namespace
 {
