@@ -175,3 +175,14 @@ TEST_F(EngineLogTest, CancelWindowLivesFromStartSyncToEndSync)
     EXPECT_EQ(nullptr, m_engine.m_pGWSession);
     EXPECT_FALSE(IsWindow(hSecond));
 }
+
+TEST_F(EngineLogTest, StartSyncFailsWithoutTheCancelWindow)
+{
+    // No language library: template 106 is missing and the window cannot be made.
+    FreeLanguageDll();
+    int nResult = m_engine.StartSync();
+    LoadLanguageDll(GetLanguageDllPath("KWCOND", "US"));
+    EXPECT_EQ(1, nResult);
+    EXPECT_EQ(nullptr, m_engine.m_pCancelDlg);
+    EXPECT_FALSE(FileExists(m_folder.File("session.log")));
+}
