@@ -165,6 +165,10 @@ TEST(Dialog, RefusedEntriesKeepTheDialogOpenWithTheFocusOnTheControl)
         ui.Add([&dlg, r] {
             if (UiDriver::FindMessageBox(dlg.m_hWnd) != NULL)
                 return false;
+            // The box hides before its call returns and the refusal moves the focus:
+            // wait for the focus; a focus that never comes ends in the driver's time-out.
+            if (GetFocus() != GetDlgItem(dlg.m_hWnd, r.nID))
+                return false;
             EXPECT_TRUE(IsWindow(dlg.m_hWnd));
             EXPECT_EQ(GetDlgItem(dlg.m_hWnd, r.nID), GetFocus()) << r.text;
             // put a valid value back
