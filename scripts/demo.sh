@@ -1,4 +1,21 @@
 #!/usr/bin/env bash
+# make demo: two HotSync sessions of the "Address Book" conduit between a sample handheld
+# and a sample mailbox, made fresh in demo/. Does all its set-up on a fresh machine.
 set -euo pipefail
-echo "The demo comes with the conduit core." >&2
-exit 1
+root=$(cd "$(dirname "$0")/.." && pwd)
+demo="$root/demo"
+rm -rf "$demo"
+mkdir -p "$demo/handheld" "$demo/mailbox"
+
+"$root/scripts/setup.sh"
+echo "building (x86_64) ..."
+if ! KW_TARGETS=${KW_TARGETS:-x86_64} "$root/scripts/build.sh" >"$demo/build.log" 2>&1; then
+  cat "$demo/build.log" >&2
+  exit 1
+fi
+user="Demo User"
+perl "$root/scripts/demo-handheld.pl" "$demo/handheld" "$user"
+"$root/scripts/wine-env.sh" bash "$root/scripts/demo-session.sh" "$demo" "$user"
+echo
+echo "=== Handheld after the sessions ==="
+perl "$root/scripts/demo-handheld.pl" --show "$demo/handheld"
