@@ -35,7 +35,7 @@ int CSyncConduitApp::SyncGWClient(HotSyncProperties& props)
         return 1;
 
     PFN_StartSyncGWClient pfnStart = reinterpret_cast<PFN_StartSyncGWClient>(
-        reinterpret_cast<void*>(GetProcAddress(hClient, KW_START_SYNC_GW_CLIENT)));
+        reinterpret_cast<void (*)()>(GetProcAddress(hClient, KW_START_SYNC_GW_CLIENT)));
     if (pfnStart == NULL)
     {
         AppMessageBox(LoadResString(IDS_CLIENT_EXPORT_MISSING), MB_ICONINFORMATION, NULL,

@@ -36,11 +36,11 @@ protected:
     {
         ASSERT_NE(nullptr, s_hModule);
         m_pfnInfo = reinterpret_cast<PFN_GetConduitInfo>(
-            reinterpret_cast<void*>(GetProcAddress(s_hModule, "GetConduitInfo")));
+            reinterpret_cast<void (*)()>(GetProcAddress(s_hModule, "GetConduitInfo")));
         m_pfnCfg = reinterpret_cast<PFN_CfgConduit>(
-            reinterpret_cast<void*>(GetProcAddress(s_hModule, "CfgConduit")));
+            reinterpret_cast<void (*)()>(GetProcAddress(s_hModule, "CfgConduit")));
         m_pfnOpen = reinterpret_cast<PFN_OpenConduit>(
-            reinterpret_cast<void*>(GetProcAddress(s_hModule, "OpenConduit")));
+            reinterpret_cast<void (*)()>(GetProcAddress(s_hModule, "OpenConduit")));
         ASSERT_TRUE(m_pfnInfo && m_pfnCfg && m_pfnOpen);
     }
     static ConduitInfoRequest Request()
@@ -122,11 +122,11 @@ TEST_F(ConduitEntry, GetConduitInfoGivesTheRegisteredNameWithinTheBuffer)
 TEST_F(ConduitEntry, FixedAnswersOfTheOtherEntryPoints)
 {
     auto pfnName = reinterpret_cast<PFN_GetConduitName>(
-        reinterpret_cast<void*>(GetProcAddress(s_hModule, "GetConduitName")));
+        reinterpret_cast<void (*)()>(GetProcAddress(s_hModule, "GetConduitName")));
     auto pfnVersion = reinterpret_cast<PFN_GetConduitVersion>(
-        reinterpret_cast<void*>(GetProcAddress(s_hModule, "GetConduitVersion")));
+        reinterpret_cast<void (*)()>(GetProcAddress(s_hModule, "GetConduitVersion")));
     auto pfnConfigure = reinterpret_cast<PFN_ConfigureConduit>(
-        reinterpret_cast<void*>(GetProcAddress(s_hModule, "ConfigureConduit")));
+        reinterpret_cast<void (*)()>(GetProcAddress(s_hModule, "ConfigureConduit")));
     ASSERT_TRUE(pfnName && pfnVersion && pfnConfigure);
     char buf[16];
     memset(buf, 'x', sizeof(buf));
