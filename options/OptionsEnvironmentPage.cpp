@@ -1,17 +1,20 @@
 #include "OptionsEnvironmentPage.h"
 
 #include "AppServices.h"
+#include "GWSession.h"
 #include "LanguageLibrary.h"
 #include "OptionsIds.h"
 #include "OptionsSheet.h"
 #include "SettingsStore.h"
+#include "SyncEngine.h"
+#include "SyncTypes.h"
 
 namespace
 {
-const DWORD kConduitTypeAddressBook = 1;
-const DWORD kConduitTypeContactManager = 7;
 const DWORD kMinimumMemoryLow = 1000;
 const DWORD kMinimumMemoryHigh = 512000;
+// GroupWise client builds from this one on show the newer client icon.
+const DWORD kNewIconClientBuild = 2085;
 const COLORREF kTransparent = RGB(0, 255, 0);
 
 const struct
@@ -100,9 +103,16 @@ void COptionsEnvironmentPage::ApplyConduitTypeTexts()
     DWORD dwType = SettingsStore::GetConduitType();
     UINT nIcon = IDI_OPT_GROUPWISE_OLD;
     const auto* pTexts = &kAddressBookTexts;
-    if (dwType == kConduitTypeContactManager)
+    if (dwType == eConduitTypeAddressBook)
+    {
+        CSyncEngine* pEngine = COptionsSheet::GetEngine();
+        if (pEngine && pEngine->m_pGWSession &&
+            pEngine->m_pGWSession->m_dwClientBuild >= kNewIconClientBuild)
+            nIcon = IDI_OPT_GROUPWISE;
+    }
+    else if (dwType == eConduitTypeContactManager)
         pTexts = &kContactManagerTexts;
-    else if (dwType != kConduitTypeAddressBook)
+    else
         return;
 
     SetDlgItemText(IDC_ENV_SYNC_BOTH, LoadResString(pTexts->nBoth));

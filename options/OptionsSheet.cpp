@@ -1,11 +1,14 @@
 #include "OptionsSheet.h"
 
 #include "AppServices.h"
+#include "GWSession.h"
 #include "LanguageLibrary.h"
 #include "OptionsEnvironmentPage.h"
 #include "OptionsIds.h"
 #include "Registry.h"
 #include "SettingsStore.h"
+#include "SyncConduitApp.h"
+#include "SyncEngine.h"
 
 namespace
 {
@@ -72,6 +75,12 @@ COptionsSheet::~COptionsSheet()
     DeleteBitmap(m_pLogoBitmap);
     if (m_hUser32)
         ::FreeLibrary(m_hUser32);
+}
+
+CSyncEngine* COptionsSheet::GetEngine()
+{
+    CSyncConduitApp* pApp = GetConduitApp();
+    return pApp ? pApp->m_pEngine : NULL;
 }
 
 CBitmap* COptionsSheet::LoadOptionalBitmap(UINT nId)
@@ -194,6 +203,10 @@ BOOL COptionsSheet::OnInitDialog()
 
     CenterWindow(CWnd::GetDesktopWindow());
     SetWindowText(m_strCaption);
+
+    CSyncEngine* pEngine = GetEngine();
+    if (pEngine && !pEngine->m_pGWSession)
+        pEngine->CreateGWSession();
 
     // OK and Cancel of our own take the places of Cancel and Help.
     CRect rcOK, rcCancel, rcHelp;

@@ -7,6 +7,7 @@
 #include "Countdown.h"
 
 class COptionsEnvironmentPage;
+class CSyncEngine;
 
 class COptionsSheet : public CPropertySheet, private CCountdownClient
 {
@@ -25,6 +26,8 @@ public:
     // Layered-window transparency through user32's SetLayeredWindowAttributes.
     BOOL SetAlpha(HWND hWnd, COLORREF crKey, BYTE nAlpha, DWORD dwFlags);
 
+    // The engine of the conduit's application object, or null.
+    static CSyncEngine* GetEngine();
     // A bitmap of the interface-language library, or null when it has none.
     static CBitmap* LoadOptionalBitmap(UINT nId);
     static void DeleteBitmap(CBitmap*& pBitmap);

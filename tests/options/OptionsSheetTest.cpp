@@ -15,13 +15,16 @@
 #include "Registry.h"
 #include "SettingsStore.h"
 #include "SheetDriver.h"
+#include "GWSession.h"
+#include "SyncConduitApp.h"
+#include "SyncEngine.h"
+#include "SyncTypes.h"
 
 namespace
 {
 // One countdown second lasts this many real milliseconds.
 const DWORD kSecondMs = 100;
 const char kSaveValue[] = "Save Settings As Default";
-enum { eConduitTypeAddressBook = 1, eConduitTypeContactManager = 7, eConduitTypeKWGroupWiseClient = 9 };
 
 std::string ItemText(HWND hPage, int nId)
 {
@@ -303,6 +306,40 @@ TEST_F(OptionsSheetTest, CaptionAndDirectionTextsFollowTheConduitType)
         }
         else
             EXPECT_EQ(strTemplateBoth, strBoth);
+    }
+}
+
+TEST_F(OptionsSheetTest, GroupWiseIconFollowsTheClientBuild)
+{
+    // The conduit's application object with its engine, as in the conduit library.
+    static CSyncConduitApp s_app;
+    CSyncEngine* pEngine = GetConduitApp()->m_pEngine;
+    ASSERT_EQ(0, pEngine->CreateGWSession());
+    struct
+    {
+        DWORD dwType;
+        DWORD dwBuild;
+        UINT nIcon;
+    } cases[] = {
+        {eConduitTypeAddressBook, 2085, IDI_OPT_GROUPWISE},
+        {eConduitTypeAddressBook, 2084, IDI_OPT_GROUPWISE_OLD},
+        {eConduitTypeContactManager, 2085, IDI_OPT_GROUPWISE_OLD},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dwBuild);
+        SettingsStore::SetConduitType(c.dwType);
+        pEngine->m_pGWSession->m_dwClientBuild = c.dwBuild;
+        COptionsSheet sheet;
+        HICON hShown = NULL;
+        SheetDriver driver([&](HWND hSheet, int) {
+            hShown = (HICON)SendDlgItemMessageA(SheetDriver::CurrentPage(hSheet), IDC_ENV_GW_ICON,
+                                                STM_GETICON, 0, 0);
+            SheetDriver::Click(SheetDriver::VisibleButton(hSheet, IDCANCEL));
+            return false;
+        });
+        EXPECT_EQ(IDCANCEL, sheet.DoModalTimed(1013, 60, NULL));
+        EXPECT_EQ(LoadIconA(GetLanguageDll(), MAKEINTRESOURCEA(c.nIcon)), hShown);
     }
 }
 
