@@ -31,6 +31,24 @@ std::string ItemText(HWND hPage, int nId)
     return SheetDriver::WindowText(GetDlgItem(hPage, nId));
 }
 
+// A colour from the lower middle of an icon's image: tells the icons of the library apart.
+COLORREF IconCentre(HICON hIcon)
+{
+    ICONINFO info = {};
+    if (!hIcon || !GetIconInfo(hIcon, &info))
+        return CLR_INVALID;
+    BITMAP bm = {};
+    GetObjectA(info.hbmColor, sizeof(bm), &bm);
+    HDC hDC = CreateCompatibleDC(NULL);
+    HGDIOBJ hOld = SelectObject(hDC, info.hbmColor);
+    COLORREF cr = GetPixel(hDC, bm.bmWidth / 2, bm.bmHeight * 3 / 4 - 1);
+    SelectObject(hDC, hOld);
+    DeleteDC(hDC);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return cr;
+}
+
 std::string Caption(const char* pszType)
 {
     return std::string((LPCSTR)LoadResString(IDS_OPT_TITLE)) + " - " + pszType;
@@ -315,6 +333,11 @@ TEST_F(OptionsSheetTest, GroupWiseIconFollowsTheClientBuild)
     static CSyncConduitApp s_app;
     CSyncEngine* pEngine = GetConduitApp()->m_pEngine;
     ASSERT_EQ(0, pEngine->CreateGWSession());
+    HICON hNew = LoadIconA(GetLanguageDll(), MAKEINTRESOURCEA(IDI_OPT_GROUPWISE));
+    HICON hOld = LoadIconA(GetLanguageDll(), MAKEINTRESOURCEA(IDI_OPT_GROUPWISE_OLD));
+    ASSERT_NE(IconCentre(hNew), IconCentre(hOld));
+    DestroyIcon(hNew);
+    DestroyIcon(hOld);
     struct
     {
         DWORD dwType;
@@ -331,15 +354,17 @@ TEST_F(OptionsSheetTest, GroupWiseIconFollowsTheClientBuild)
         SettingsStore::SetConduitType(c.dwType);
         pEngine->m_pGWSession->m_dwClientBuild = c.dwBuild;
         COptionsSheet sheet;
-        HICON hShown = NULL;
+        COLORREF crShown = CLR_INVALID;
         SheetDriver driver([&](HWND hSheet, int) {
-            hShown = (HICON)SendDlgItemMessageA(SheetDriver::CurrentPage(hSheet), IDC_ENV_GW_ICON,
-                                                STM_GETICON, 0, 0);
+            crShown = IconCentre((HICON)SendDlgItemMessageA(SheetDriver::CurrentPage(hSheet),
+                                                            IDC_ENV_GW_ICON, STM_GETICON, 0, 0));
             SheetDriver::Click(SheetDriver::VisibleButton(hSheet, IDCANCEL));
             return false;
         });
         EXPECT_EQ(IDCANCEL, sheet.DoModalTimed(1013, 60, NULL));
-        EXPECT_EQ(LoadIconA(GetLanguageDll(), MAKEINTRESOURCEA(c.nIcon)), hShown);
+        HICON hExpected = LoadIconA(GetLanguageDll(), MAKEINTRESOURCEA(c.nIcon));
+        EXPECT_EQ(IconCentre(hExpected), crShown);
+        DestroyIcon(hExpected);
     }
 }
 
