@@ -269,7 +269,7 @@ int CPDAAddressDatabase::UpdatePDACategories(HotSyncProperties& props)
 {
     // The categories to add are taken to the handheld named by these properties.
     m_rpSyncProps = &props;
-    if (!m_pEngine->m_pNewAddressCategories)
+    if (!m_pEngine->m_pNewAddressCategories || m_pEngine->NewCategoriesReadForAnotherKey())
         m_pEngine->ReadNewAddressCategories(0);
     if (m_pEngine->m_pNewAddressCategories && !m_pEngine->m_pNewAddressCategories->IsEmpty())
         AddNewAddressCategories();

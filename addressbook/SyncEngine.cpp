@@ -556,8 +556,14 @@ int CSyncEngine::ReadAddressBookMap(int bSkipGWCheck)
 {
     if (!m_pAddressBookMap)
         return 1;
+    const CString strSettingsKey = SettingsStore::GetSettingsKey();
     if (!m_pAddressBookMap->IsEmpty())
-        return 0;
+    {
+        if (m_strMapSettingsKey.IsEmpty() || m_strMapSettingsKey == strSettingsKey)
+            return 0;
+        // Rows read for another handheld user or type.
+        DeleteListEntries(m_pAddressBookMap);
+    }
     if (EnsurePDAAddressBookList())
         return 1;
     if (m_pPDAAddressBookList->IsEmpty())
@@ -565,6 +571,7 @@ int CSyncEngine::ReadAddressBookMap(int bSkipGWCheck)
 
     YieldToSync(0);
     ShowWaitCursor();
+    m_strMapSettingsKey = strSettingsKey;
     m_nMappedBooks = 0;
     Log(CString(), kIndentSetting);
     Log(kAddressBookMapTitle, kIndentSetting);
@@ -791,7 +798,7 @@ int CSyncEngine::ReadNewAddressCategories(int bKeep)
 {
     if (m_pNewAddressCategories && !m_pNewAddressCategories->IsEmpty())
     {
-        if (bKeep)
+        if (bKeep && !NewCategoriesReadForAnotherKey())
             return 0;
         m_pNewAddressCategories->RemoveAll();
     }
@@ -800,8 +807,9 @@ int CSyncEngine::ReadNewAddressCategories(int bKeep)
 
     YieldToSync(0);
     ShowWaitCursor();
+    m_strNewCategoriesKey = SettingsStore::GetSettingsKey();
     CPtrList values;
-    if (!SettingsStore::GetSettingsKey().IsEmpty())
+    if (!m_strNewCategoriesKey.IsEmpty())
         ReadRegValues(&values, NewAddressCategoriesKey(), HKEY_CURRENT_USER, TRUE);
     for (POSITION pos = values.GetHeadPosition(); pos;)
     {
@@ -813,4 +821,9 @@ int CSyncEngine::ReadNewAddressCategories(int bKeep)
     RestoreCursor();
     YieldToSync(0);
     return 0;
+}
+
+BOOL CSyncEngine::NewCategoriesReadForAnotherKey() const
+{
+    return !m_strNewCategoriesKey.IsEmpty() && m_strNewCategoriesKey != SettingsStore::GetSettingsKey();
 }

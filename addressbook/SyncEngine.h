@@ -100,6 +100,13 @@ public:
     CGWFolder* m_pNewItemFolder;
     CGWAddressBook* m_pSelectedAddressBook;
     GWQuerySettings* m_pQuerySettings;
+    // Settings keys under which the address-book map and the new categories were read:
+    // the tables of one handheld user never serve another.
+    CString m_strMapSettingsKey;
+    CString m_strNewCategoriesKey;
+
+    // Whether the new categories held were read for another handheld user or type.
+    BOOL NewCategoriesReadForAnotherKey() const;
 
 private:
     void LogSettingsBlock();

@@ -210,3 +210,28 @@ TEST_F(AddressBookMapTest, NoSettingsKeyWritesNothing)
     EXPECT_EQ(1, m_engine.WriteAddressBookMap());
     EXPECT_FALSE(RegKeyExists("Address Book Map", HKEY_CURRENT_USER));
 }
+
+TEST_F(AddressBookMapTest, TablesOfOneHandheldUserNeverServeAnother)
+{
+    const CString strOther = CString(kTestRoot) + "\\Other User\\Address Book\\";
+    AddCategory("Business", 1);
+    StoreRow("Business", "Book of Ann");
+    SetRegString(strOther + "Address Book Map", "Business", "Book of Bob", HKEY_CURRENT_USER);
+    SetRegString(CString(kSettingsKey) + "New Address Categories", "Travel", "", HKEY_CURRENT_USER);
+    SetRegString(strOther + "New Address Categories", "Clients", "", HKEY_CURRENT_USER);
+
+    ASSERT_EQ(0, m_engine.ReadAddressBookMap(1));
+    ASSERT_EQ(0, m_engine.ReadNewAddressCategories(1));
+    EXPECT_STREQ("Book of Ann", Rows().at(0).pszBook);
+    EXPECT_EQ(CString("Travel"), m_engine.m_pNewAddressCategories->GetHead());
+
+    SettingsStore::SetSettingsKey(strOther);
+    EXPECT_TRUE(m_engine.NewCategoriesReadForAnotherKey());
+    ASSERT_EQ(0, m_engine.ReadAddressBookMap(1));
+    ASSERT_EQ(0, m_engine.ReadNewAddressCategories(1));
+    ASSERT_EQ(1u, Rows().size());
+    EXPECT_STREQ("Book of Bob", Rows().at(0).pszBook);
+    ASSERT_EQ(1, (int)m_engine.m_pNewAddressCategories->GetCount());
+    EXPECT_EQ(CString("Clients"), m_engine.m_pNewAddressCategories->GetHead());
+    EXPECT_FALSE(m_engine.NewCategoriesReadForAnotherKey());
+}
