@@ -461,6 +461,31 @@ TEST_F(ConduitSession, PromptForSettingsCancelledEndsWithoutLogOrSettings)
     EXPECT_FALSE(FileExists(m_strFakeOut));
 }
 
+TEST_F(ConduitSession, RefusedRegistrationFailsWithoutLogOrSettings)
+{
+    for (const char* type : {"GroupWise Client", "Address Book"})
+    {
+        SCOPED_TRACE(type);
+        const bool bClient = strcmp(type, "GroupWise Client") == 0;
+        const std::string user = User("register");
+        Scene scene(user, bClient ? "KWgc" : "addr", bClient ? kClientName : kAddressBookName,
+                    bClient ? "" : "AddressDB");
+        Handheld& hh = scene.m_hh;
+        if (!bClient)
+            hh.AddAddressBook({"Unfiled", "Business"});
+        WritePrivateProfileStringA("System", "LinkLost", "1", (hh.m_strDir + "\\handheld.ini").c_str());
+        if (!bClient)   // past the first run, which ends before the registration
+            SetString(SettingsKey(user, type) + "\\Palm Address Books", "Unfiled", "");
+
+        RunResult run = RunHotSync({hh.m_strDir});
+        EXPECT_EQ(-1, run.OpenResult()) << run.strOutput;
+        EXPECT_TRUE(LogEntries(hh.LogText()).empty());
+        std::string last;
+        EXPECT_FALSE(GetString(Env(user, type), "Last Connection", &last));
+        EXPECT_FALSE(FileExists(m_strFakeOut));
+    }
+}
+
 TEST_F(ConduitSession, ClientListPromptCancelledWithItsCheckBoxTicked)
 {
     for (DWORD dwSaveAsDefault : {0u, 1u})

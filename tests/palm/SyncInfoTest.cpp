@@ -102,6 +102,20 @@ TEST(SyncInfo, RegistrationHandles)
     EXPECT_EQ(SYNCERR_REMOTE_BAD_ARG, SyncRegisterConduit(nullptr));
 }
 
+TEST(SyncInfo, RegistrationFailsWhenTheLinkIsLost)
+{
+    CScratchHandheld hh;
+    hh.WriteIni("[System]\r\nLinkLost=1\r\n");
+    DWORD h = 0;
+    EXPECT_EQ(SYNCERR_LOST_CONNECTION, SyncRegisterConduit(&h));
+    EXPECT_EQ(0u, h);
+    SyncUserInfo info;
+    EXPECT_EQ(SYNCERR_NONE, SyncReadUserInfo(&info));   // what the handheld told before stays readable
+    hh.WriteIni("[System]\r\nLinkLost=0\r\n");
+    ASSERT_EQ(SYNCERR_NONE, SyncRegisterConduit(&h));
+    EXPECT_EQ(SYNCERR_NONE, SyncUnRegisterConduit(h));
+}
+
 namespace {
 int g_delivered = 0;
 LRESULT CALLBACK CountingProc(HWND w, UINT m, WPARAM wp, LPARAM lp)

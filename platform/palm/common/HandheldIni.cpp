@@ -45,6 +45,7 @@ HandheldInfo CHandheldIni::Read(const std::string& dir)
         info.m_tClock = CPalmTime::Now();
     info.m_dwRamSize = Number(path, kSystem, "RamSize", kDefaultRamSize);
     info.m_dwFreeRam = Number(path, kSystem, "FreeRam", kDefaultFreeRam);
+    info.m_bLinkLost = Number(path, kSystem, "LinkLost", "0") != 0;
     return info;
 }
 

@@ -16,6 +16,7 @@ struct HandheldInfo
     LONG        m_tClock = 0;
     DWORD       m_dwRamSize = 0;
     DWORD       m_dwFreeRam = 0;
+    bool        m_bLinkLost = false;
 };
 
 class CHandheldIni

@@ -16,6 +16,8 @@
 //   [System] RomVersion=4.1  ProductID=stand-in  Locale=0
 //            DateTime=                   (handheld clock; empty: the desktop's clock)
 //            RamSize=8388608  FreeRam=4194304
+//            LinkLost=0                  (1: the link is gone; SyncRegisterConduit
+//                                         answers SYNCERR_LOST_CONNECTION)
 //
 // Databases opened or created in a session live in memory. SyncCloseDB writes a changed
 // database back atomically (temporary file, then rename); a database that is never

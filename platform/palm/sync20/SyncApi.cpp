@@ -41,7 +41,13 @@ template <class F> long WithRecord(SyncRawRecord* pRec, F f)
 }
 }
 
-SYNC_API long PALM_CALL SyncRegisterConduit(DWORD* pdwHandle) { return CSyncSession::Instance().Register(pdwHandle); }
+SYNC_API long PALM_CALL SyncRegisterConduit(DWORD* pdwHandle)
+{
+    std::string dir;
+    if (CHandheldFolder::Get(dir) && CHandheldIni::Read(dir).m_bLinkLost)
+        return SYNCERR_LOST_CONNECTION;
+    return CSyncSession::Instance().Register(pdwHandle);
+}
 SYNC_API long PALM_CALL SyncUnRegisterConduit(DWORD dwHandle) { return CSyncSession::Instance().Unregister(dwHandle); }
 
 SYNC_API long PALM_CALL SyncReadUserInfo(SyncUserInfo* pInfo)
