@@ -16,9 +16,9 @@ protected:
     {
         SetEnvironmentVariableA("TEST_CONDUIT_RESULT", nullptr);
         Register("tstC", kConduitName, ModuleFolder() + "\\palm_test_conduit.dll", "TestDB");
-        PdbSpec spec;
-        spec.m_records = {{0, 0x10, "handheld record"}};
-        m_hh.AddDb(spec);
+        PdbLayout layout;
+        layout.m_records = {{0, 0x10, "handheld record"}};
+        m_hh.AddDb(layout);
         m_hh.WriteIni("[User]\r\nName=Ann Lee\r\nUserID=99\r\n");
     }
     void TearDown() override

@@ -5,13 +5,13 @@
 #include <random>
 
 namespace {
-PdbSpec Valid()
+PdbLayout Valid()
 {
-    PdbSpec spec;
-    spec.m_strName = "Victim";
-    spec.m_strAppInfo = std::string(40, 'A');
-    spec.m_records = {{0x40, 1, "alpha"}, {0x01, 2, "beta"}, {0x10, 3, "gamma"}};
-    return spec;
+    PdbLayout layout;
+    layout.m_strName = "Victim";
+    layout.m_strAppInfo = std::string(40, 'A');
+    layout.m_records = {{0x40, 1, "alpha"}, {0x01, 2, "beta"}, {0x10, 3, "gamma"}};
+    return layout;
 }
 
 void Put32(std::vector<BYTE>& v, size_t at, DWORD x)

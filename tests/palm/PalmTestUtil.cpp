@@ -33,36 +33,36 @@ void RemoveTree(const std::string& dir)
 }
 }
 
-std::vector<BYTE> BuildPdb(const PdbSpec& spec)
+std::vector<BYTE> BuildPdb(const PdbLayout& layout)
 {
-    const size_t n = spec.m_records.size();
+    const size_t n = layout.m_records.size();
     std::vector<BYTE> v(78 + 8 * n + 2, 0);
-    memcpy(v.data(), spec.m_strName.data(), spec.m_strName.size());
-    Put16(v, 32, spec.m_wAttributes);
+    memcpy(v.data(), layout.m_strName.data(), layout.m_strName.size());
+    Put16(v, 32, layout.m_wAttributes);
     Put16(v, 34, 1);
     Put32(v, 36, 0xC0000000);
     Put32(v, 40, 0xC0000001);
     Put32(v, 48, 7);
-    Put32(v, 60, spec.m_dwType);
-    Put32(v, 64, spec.m_dwCreator);
-    Put32(v, 68, spec.m_dwSeed);
+    Put32(v, 60, layout.m_dwType);
+    Put32(v, 64, layout.m_dwCreator);
+    Put32(v, 68, layout.m_dwSeed);
     Put16(v, 76, WORD(n));
-    if (!spec.m_strAppInfo.empty()) {
+    if (!layout.m_strAppInfo.empty()) {
         Put32(v, 52, DWORD(v.size()));
-        Append(v, spec.m_strAppInfo);
+        Append(v, layout.m_strAppInfo);
     }
-    if (!spec.m_strSortInfo.empty()) {
+    if (!layout.m_strSortInfo.empty()) {
         Put32(v, 56, DWORD(v.size()));
-        Append(v, spec.m_strSortInfo);
+        Append(v, layout.m_strSortInfo);
     }
     for (size_t i = 0; i < n; ++i) {
         const size_t e = 78 + 8 * i;
         Put32(v, e, DWORD(v.size()));
-        v[e + 4] = spec.m_records[i].m_bAttributes;
-        v[e + 5] = BYTE(spec.m_records[i].m_dwId >> 16);
-        v[e + 6] = BYTE(spec.m_records[i].m_dwId >> 8);
-        v[e + 7] = BYTE(spec.m_records[i].m_dwId);
-        Append(v, spec.m_records[i].m_strData);
+        v[e + 4] = layout.m_records[i].m_bAttributes;
+        v[e + 5] = BYTE(layout.m_records[i].m_dwId >> 16);
+        v[e + 6] = BYTE(layout.m_records[i].m_dwId >> 8);
+        v[e + 7] = BYTE(layout.m_records[i].m_dwId);
+        Append(v, layout.m_records[i].m_strData);
     }
     return v;
 }

@@ -11,7 +11,7 @@ struct PdbRecordSpec
     std::string m_strData;
 };
 
-struct PdbSpec
+struct PdbLayout
 {
     std::string m_strName = "TestDB";
     DWORD       m_dwType = 0x44415441;      // 'DATA'
@@ -24,7 +24,7 @@ struct PdbSpec
 };
 
 // A .pdb image written independently of the stand-in's own writer.
-std::vector<BYTE> BuildPdb(const PdbSpec& spec);
+std::vector<BYTE> BuildPdb(const PdbLayout& layout);
 
 std::vector<BYTE> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<BYTE>& data);
@@ -40,7 +40,7 @@ public:
     const std::string& Dir() const { return m_strDir; }
     std::string Path(const std::string& file) const { return m_strDir + "\\" + file; }
     std::string DbPath(const std::string& name) const { return Path(name + ".pdb"); }
-    void AddDb(const PdbSpec& spec) const { WriteBytes(DbPath(spec.m_strName), BuildPdb(spec)); }
+    void AddDb(const PdbLayout& layout) const { WriteBytes(DbPath(layout.m_strName), BuildPdb(layout)); }
     void WriteIni(const std::string& text) const { WriteText(Path("handheld.ini"), text); }
     std::vector<std::string> Files() const;
 

@@ -60,14 +60,14 @@ WORD Count(BYTE handle)
 }
 
 // Three records: modified in category 2, private in category 0, deleted and archived.
-PdbSpec Sample()
+PdbLayout Sample()
 {
-    PdbSpec spec;
-    spec.m_strAppInfo = std::string("\x00\x01Unfiled", 9) + std::string(20, 'a');
-    spec.m_strSortInfo = "SORTINFO";
-    spec.m_dwSeed = 0x100;
-    spec.m_records = {{0x42, 0x010203, "first"}, {0x10, 0x000007, "second record"}, {0x88, 0x0000FF, ""}};
-    return spec;
+    PdbLayout layout;
+    layout.m_strAppInfo = std::string("\x00\x01Unfiled", 9) + std::string(20, 'a');
+    layout.m_strSortInfo = "SORTINFO";
+    layout.m_dwSeed = 0x100;
+    layout.m_records = {{0x42, 0x010203, "first"}, {0x10, 0x000007, "second record"}, {0x88, 0x0000FF, ""}};
+    return layout;
 }
 
 class SyncDatabaseTest : public ::testing::Test
@@ -313,7 +313,7 @@ TEST_F(SyncDatabaseTest, ReadByIdAndTheNextReads)
 
 TEST_F(SyncDatabaseTest, AppInfoBlockReadAndWriteKeepTheSortInfoBlock)
 {
-    const PdbSpec spec = Sample();
+    const PdbLayout layout = Sample();
     BYTE h = Open();
     BYTE buf[800];
     SyncBlockInfo block = {};
@@ -321,11 +321,11 @@ TEST_F(SyncDatabaseTest, AppInfoBlockReadAndWriteKeepTheSortInfoBlock)
     block.m_pBuffer = buf;
     block.m_wBufferSize = 10;
     EXPECT_EQ(SYNCERR_BUFFER_TOO_SMALL, SyncReadDBAppInfoBlock(h, &block));
-    EXPECT_EQ(spec.m_strAppInfo.size(), block.m_wBytes);
+    EXPECT_EQ(layout.m_strAppInfo.size(), block.m_wBytes);
     block.m_wBufferSize = sizeof(buf);
     ASSERT_EQ(SYNCERR_NONE, SyncReadDBAppInfoBlock(h, &block));
-    ASSERT_EQ(spec.m_strAppInfo.size(), block.m_wBytes);
-    EXPECT_EQ(0, memcmp(buf, spec.m_strAppInfo.data(), block.m_wBytes));
+    ASSERT_EQ(layout.m_strAppInfo.size(), block.m_wBytes);
+    EXPECT_EQ(0, memcmp(buf, layout.m_strAppInfo.data(), block.m_wBytes));
     buf[2] = 'X';
     ASSERT_EQ(SYNCERR_NONE, SyncWriteDBAppInfoBlock(h, &block));
     ASSERT_EQ(SYNCERR_NONE, SyncCloseDB(h));
@@ -440,10 +440,10 @@ TEST_F(SyncDatabaseTest, NamesThatAreNotFileNamesStayInsideTheFolder)
 
 TEST_F(SyncDatabaseTest, DuplicateIdsInAFileAreKept)
 {
-    PdbSpec spec;
-    spec.m_strName = "Dups";
-    spec.m_records = {{0, 5, "one"}, {0, 5, "two"}, {0, 6, "three"}};
-    m_hh.AddDb(spec);
+    PdbLayout layout;
+    layout.m_strName = "Dups";
+    layout.m_records = {{0, 5, "one"}, {0, 5, "two"}, {0, 6, "three"}};
+    m_hh.AddDb(layout);
     const BYTE h = Open("Dups");
     EXPECT_EQ(5u, ReadIndex(h, 1).rec.m_dwRecordId);
     EXPECT_EQ(SYNCERR_NONE, DeleteRecord(h, 5));

@@ -63,13 +63,13 @@ check($recs->[2]{id} == $ids[2] && attr_bits($recs->[2]) == 0x88, "third record:
 # --- Palm::Address writes, SYNC20 reads and rewrites.
 my $perl = Palm::Address->new;
 $perl->{name} = 'PerlDB';
-my @spec = (
+my @fixture = (
     [0x001234, 1, { Dirty => 1 }, { name => 'Wall', firstName => 'Larry', company => 'Camel Inc', phone2 => '555-0100' }],
     [0x001235, 3, { Secret => 1 }, { name => 'Private', note => "two\nlines" }],
     [0x001236, 0, {}, { name => 'Plain' }],
     [0x001237, 0, { expunged => 1, archive => 1 }, { name => 'Deleted' }],
 );
-for my $s (@spec) {
+for my $s (@fixture) {
     my $r = $perl->append_Record;
     $r->{id} = $s->[0];
     $r->{category} = $s->[1];
@@ -82,8 +82,8 @@ my @dump = tool('dump', $wdir, 'PerlDB');
 my ($appinfo) = map { /^appinfo (\w*)$/ ? $1 : () } @dump;
 check(defined $appinfo && $appinfo eq unpack('H*', $perl->PackAppInfoBlock), "application block as Palm::Address wrote it");
 my @got = map { [split / /] } grep { /^rec / } @dump;
-check(@got == @spec, "every record read");
-for my $i (0..$#spec) {
+check(@got == @fixture, "every record read");
+for my $i (0..$#fixture) {
     my $r = $perl->{records}[$i];
     my $g = $got[$i] || [];
     my $cat = attr_bits($r) & 0x80 ? 0 : $r->{category};
@@ -98,7 +98,7 @@ my $again = Palm::PDB->new;
 $again->Load("$dir/PerlDB.pdb");
 check($again->{modnum} == $perl->{modnum} + 1, "rewritten file has a new modification number");
 check($again->PackAppInfoBlock eq $perl->PackAppInfoBlock, "application block kept");
-for my $i (0..$#spec) {
+for my $i (0..$#fixture) {
     my ($a, $b) = ($perl->{records}[$i], $again->{records}[$i]);
     my $same = $b && $a->{id} == $b->{id} && attr_bits($a) == attr_bits($b) &&
         (attr_bits($a) & 0x80 || $a->{category} == $b->{category}) &&
