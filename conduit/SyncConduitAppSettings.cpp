@@ -43,8 +43,6 @@ BOOL IsAddressBookSetting(const SettingInfo& def)
 // that password: the next write of that key stores it protected.
 CString g_strLegacyPasswordKey;
 CString g_strLegacyPassword;
-// The settings key whose "New Address Categories" the engine holds.
-CString g_strNewCategoriesKey;
 
 BOOL IsDefaultValueName(const CString& strName)
 {
@@ -214,11 +212,8 @@ void CSyncConduitApp::ReadSettings(const CString& strUserName)
     if (nType == eConduitTypeAddressBook)
     {
         // Read once per user and type: another user's pending categories never stay.
-        if (m_pEngine->m_pNewAddressCategories == NULL || g_strNewCategoriesKey != strSettingsKey)
-        {
+        if (m_pEngine->m_pNewAddressCategories == NULL || m_pEngine->NewCategoriesReadForAnotherKey())
             m_pEngine->ReadNewAddressCategories(0);
-            g_strNewCategoriesKey = strSettingsKey;
-        }
     }
     else
     {
