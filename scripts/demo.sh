@@ -8,8 +8,14 @@ rm -rf "$demo"
 mkdir -p "$demo/handheld" "$demo/mailbox"
 
 "$root/scripts/setup.sh"
-echo "building (x86_64) ..."
-if ! KW_TARGETS=${KW_TARGETS:-x86_64} "$root/scripts/build.sh" >"$demo/build.log" 2>&1; then
+# KW_TARGET=i686 runs the demo on the 32-bit build.
+export KW_TARGET=${KW_TARGET:-x86_64}
+if [ "$KW_TARGET" = i686 ] && ! "$root/scripts/can-run-32bit.sh"; then
+  echo "error: this kernel cannot run 32-bit x86 programs; run the demo on x86_64" >&2
+  exit 1
+fi
+echo "building ($KW_TARGET) ..."
+if ! KW_TARGETS=$KW_TARGET "$root/scripts/build.sh" >"$demo/build.log" 2>&1; then
   cat "$demo/build.log" >&2
   exit 1
 fi

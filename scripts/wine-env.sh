@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Runs a command inside the test environment of build/x86_64: the Wine prefix of the
-# build folder (made on first use), an Xvfb display and a persistent wineserver.
+# Runs a command inside the test environment of build/$KW_TARGET (x86_64 unless set):
+# the Wine prefix of that build folder (made on first use; 64-bit for x86_64, 32-bit for
+# i686), an Xvfb display and a persistent wineserver.
 # Everything it started is stopped when the command ends; the command's exit code is kept.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-b="$root/build/x86_64"
+target=${KW_TARGET:-x86_64}
+b="$root/build/$target"
 export WINEPREFIX="$b/wineprefix"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEARCH=win64
+# No debugger is started for a crashed program: it ends at once and its test fails.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+case "$target" in
+  # Wine's own programs (reg, regedit, regsvr32) run in the bitness of their loader,
+  # and write that registry view: the 64-bit loader for the 64-bit build.
+  x86_64) export WINEARCH=win64 KW_WINE=/usr/lib/wine/wine64 WINELOADER=/usr/lib/wine/wine64 ;;
+  i686)   export WINEARCH=win32 KW_WINE=wine ;;
+  *) echo "error: unknown target $target" >&2; exit 2 ;;
+esac
+export KW_TARGET=$target
 export KW_BIN="$b/bin"
 started_x=""
 cleanup() {
@@ -33,7 +43,7 @@ fi
 wineserver -p
 # Start Wine's own services now, detached from our output: they outlive each program,
 # and would otherwise hold the test runner's pipes open.
-wine cmd /c exit </dev/null >/dev/null 2>&1
+$KW_WINE cmd /c exit </dev/null >/dev/null 2>&1
 # Registration steps of the stand-ins: each script in prefix.d runs before every test run.
 for s in "$root"/scripts/prefix.d/*.sh; do
   [ -f "$s" ] || continue

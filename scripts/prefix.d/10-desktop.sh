@@ -4,7 +4,7 @@
 # Takes effect from the next start of the Wine session.
 set -euo pipefail
 key='HKCU\Software\Wine\Explorer'
-if ! wine reg query "$key" /v Desktop >/dev/null 2>&1; then
-  wine reg add "$key" /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add "$key\\Desktops" /v Default /d 1024x768 /f >/dev/null 2>&1
+if ! "$KW_WINE" reg query "$key" /v Desktop >/dev/null 2>&1; then
+  "$KW_WINE" reg add "$key" /v Desktop /d Default /f >/dev/null 2>&1
+  "$KW_WINE" reg add "$key\\Desktops" /v Default /d 1024x768 /f >/dev/null 2>&1
 fi

@@ -3,10 +3,15 @@
 //   hotsync --register CREATOR NAME DLL [REMOTE_DB]
 //   hotsync --unregister CREATOR
 #include "HotSyncManager.h"
+#include <windows.h>
 #include <cstdio>
 #include <string>
 
 namespace {
+// The desktop libraries that the HotSync Manager itself holds loaded, so a conduit loaded
+// from its own folder finds them in the process.
+const char* const kDesktopLibraries[] = {"SYNC20.dll", "HSLOG20.dll"};
+
 const char* const kUsage =
     "usage: hotsync HANDHELD_DIR [--conduit NAME] [--configure]\n"
     "       hotsync --register CREATOR NAME DLL [REMOTE_DB]\n"
@@ -39,6 +44,12 @@ int main(int argc, char** argv)
             configure = true;
         else
             return Usage();
+    }
+    for (const char* lib : kDesktopLibraries) {
+        if (!LoadLibraryA(lib)) {
+            fprintf(stderr, "error: cannot load %s (error %lu)\n", lib, GetLastError());
+            return CHotSyncManager::kExitConduitFailed;
+        }
     }
     CHotSyncManager manager;
     return manager.Run(first, conduit, configure);
