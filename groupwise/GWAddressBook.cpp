@@ -37,11 +37,7 @@ BOOL CGWAddressBook::GetEntries()
     if (!GWGetObject(m_pBook3, &IGWAddressBook3::get_AddressBookEntries, pObject))
         return FALSE;
     m_pEntries = new CGWAddressBookEntries;
-    if (!GWFillWrapper(m_pEntries, m_pSession, pObject)) {
-        GWDelete(m_pEntries);
-        return FALSE;
-    }
-    return TRUE;
+    return GWFillChild(m_pEntries, m_pSession, pObject);
 }
 
 BOOL CGWAddressBook::GetFieldDefinitions()
@@ -52,7 +48,7 @@ BOOL CGWAddressBook::GetFieldDefinitions()
     if (!m_pFieldDefinitions)
         m_pFieldDefinitions = new CGWFieldDefinitions;
     GWReleaseInterface(m_pFieldDefinitions->m_pDefinitions);
-    return GWFillWrapper(m_pFieldDefinitions, m_pSession, pObject);
+    return GWFillChild(m_pFieldDefinitions, m_pSession, pObject);
 }
 
 BOOL CGWAddressBook::GetStringSlot4()

@@ -39,18 +39,27 @@ BOOL CGWAddressBookEntry::GetStringSlot5()
     return GWGetText(m_pEntry, &IGWAddressBookEntry::get_EMailAddress, m_strSecondText);
 }
 
+// GroupWise counts a write that changes the entry; one that leaves a text as it was
+// counts nothing, here as there. A text that could not be read counts as changed.
+template <class G, class P>
+void CGWAddressBookEntry::PutText(G get, P put, CString& strMember, LPCSTR pszText)
+{
+    CString strBefore;
+    BOOL bKnown = GWGetText(m_pEntry, get, strBefore);
+    strMember = pszText;
+    if (GWPutText(m_pEntry, put, pszText) && (!bKnown || strBefore != strMember))
+        ++m_nExpectedChangeCount;
+}
+
 void CGWAddressBookEntry::PutStringSlot4(LPCSTR pszName)
 {
-    m_strName = pszName;
-    if (GWPutText(m_pEntry, &IGWAddressBookEntry::put_DisplayName, pszName))
-        ++m_nExpectedChangeCount;
+    PutText(&IGWAddressBookEntry::get_DisplayName, &IGWAddressBookEntry::put_DisplayName, m_strName, pszName);
 }
 
 void CGWAddressBookEntry::PutStringSlot6(LPCSTR pszAddress)
 {
-    m_strSecondText = pszAddress;
-    if (GWPutText(m_pEntry, &IGWAddressBookEntry::put_EMailAddress, pszAddress))
-        ++m_nExpectedChangeCount;
+    PutText(&IGWAddressBookEntry::get_EMailAddress, &IGWAddressBookEntry::put_EMailAddress, m_strSecondText,
+            pszAddress);
 }
 
 BOOL CGWAddressBookEntry::GetLongSlot9()
@@ -75,7 +84,7 @@ BOOL CGWAddressBookEntry::GetFields()
     if (!m_pFields)
         m_pFields = new CGWFields;
     GWReleaseInterface(m_pFields->m_pFields);
-    return GWFillWrapper(m_pFields, m_pSession, pObject);
+    return GWFillChild(m_pFields, m_pSession, pObject);
 }
 
 BOOL CGWAddressBookEntry::FindField(CGWField** ppField, LPCSTR pszName)
@@ -106,10 +115,12 @@ BOOL CGWAddressBookEntry::SetFieldValue(LPCSTR pszName, LPCSTR pszValue)
     if (!FindField(&pField, pszName))
         return FALSE;
     if (pField) {
-        if (pField->SetValue(pszValue, TRUE))
+        BOOL bChanged = FALSE;
+        BOOL bOk = pField->Rewrite(pszValue, bChanged);
+        if (bOk && bChanged)
             ++m_nExpectedChangeCount;
         delete pField;
-        return TRUE;
+        return bOk;
     }
     // Only a field that GroupWise reported missing is added; another failure adds nothing.
     if (!GWLastCallNotFound())
@@ -135,8 +146,7 @@ BOOL CGWAddressBookEntry::HasField(LPCSTR pszName)
 
 BOOL CGWAddressBookEntry::InvokeSlot13()
 {
-    GWInvoke(m_pEntry, &IGWAddressBookEntry::Delete);
-    return TRUE;
+    return GWInvoke(m_pEntry, &IGWAddressBookEntry::Delete);
 }
 
 void CGWAddressBookEntry::Release()

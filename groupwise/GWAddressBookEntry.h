@@ -35,4 +35,8 @@ public:
     IGWAddressBookEntry* m_pEntry;
     IGWAddressBookEntry3* m_pEntry3;
     IID m_iid;
+
+private:
+    template <class G, class P>
+    void PutText(G get, P put, CString& strMember, LPCSTR pszText);
 };

@@ -166,6 +166,18 @@ inline BOOL GWFillWrapper(T* pWrapper, S* pSession, IUnknown* pObject, BOOL bHan
     return TRUE;
 }
 
+// Fills an owned child wrapper with an object that GroupWise returned. A child that
+// cannot take its interface is deleted and its pointer cleared: no wrapper without an
+// interface stays behind.
+template <class T, class S>
+inline BOOL GWFillChild(T*& pChild, S* pSession, IUnknown* pObject, BOOL bHandOver = FALSE)
+{
+    if (GWFillWrapper(pChild, pSession, pObject, bHandOver))
+        return TRUE;
+    GWDelete(pChild);
+    return FALSE;
+}
+
 // The precondition of every Attach: a session and the wrapper's interface.
 BOOL GWCanAttach(const void* pSession, const void* pInterface, LPCSTR pszNoInterface, LPCSTR pszNoSession = NULL);
 

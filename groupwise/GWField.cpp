@@ -38,31 +38,60 @@ static BOOL PutFieldText(IGWField* pField, VARIANT& v, LPCSTR pszText)
     return bOk;
 }
 
-BOOL CGWField::SetValue(CString strValue, BOOL bClearWhenEmpty)
+// Writes a value; strStored becomes what the field then holds.
+BOOL CGWField::Write(const CString& strValue, BOOL bClearWhenEmpty, CString& strStored)
 {
     m_strValueText = strValue;
     VariantClear(&m_vValue);
+    strStored = strValue;
     if (!strValue.IsEmpty())
         return PutFieldText(m_pField, m_vValue, strValue);
     if (!bClearWhenEmpty)
         return TRUE;
     if (GWInvoke(m_pField, &IGWField::ClearValue))
         return TRUE;
+    strStored = kBlankValue;
     return PutFieldText(m_pField, m_vValue, kBlankValue);
 }
 
-BOOL CGWField::GetValue()
+BOOL CGWField::SetValue(CString strValue, BOOL bClearWhenEmpty)
+{
+    CString strStored;
+    return Write(strValue, bClearWhenEmpty, strStored);
+}
+
+BOOL CGWField::Rewrite(CString strValue, BOOL& bChanged)
+{
+    CString strBefore;
+    BOOL bKnown = ReadText(strBefore);
+    CString strStored;
+    BOOL bOk = Write(strValue, TRUE, strStored);
+    bChanged = bOk && (!bKnown || strBefore != strStored);
+    return bOk;
+}
+
+// Reads the value as text; 0 when GroupWise gave none.
+BOOL CGWField::ReadText(CString& strText)
 {
     VariantClear(&m_vValue);
     m_vValue.vt = VT_BSTR;
     m_vValue.bstrVal = NULL;
+    BOOL bOk = FALSE;
     if (m_pField && SUCCEEDED(GWNoteResult(m_pField->get_Value(&m_vValue)))) {
         if (m_vValue.vt != VT_BSTR)
             VariantChangeType(&m_vValue, &m_vValue, 0, VT_BSTR);
-        if (m_vValue.vt == VT_BSTR)
-            m_strValueText = BstrToString(&m_vValue.bstrVal, FALSE);
+        if (m_vValue.vt == VT_BSTR) {
+            strText = BstrToString(&m_vValue.bstrVal, FALSE);
+            bOk = TRUE;
+        }
     }
     VariantClear(&m_vValue);
+    return bOk;
+}
+
+BOOL CGWField::GetValue()
+{
+    ReadText(m_strValueText);
     return TRUE;
 }
 

@@ -13,6 +13,8 @@ public:
     BOOL QueryInterfaces(CGWSession* pSession, IUnknown* pSource, BOOL bHandOver);
     BOOL Attach(CGWSession* pSession);
     BOOL SetValue(CString strValue, BOOL bClearWhenEmpty);
+    // SetValue with the clear flag set, telling whether the stored value changed.
+    BOOL Rewrite(CString strValue, BOOL& bChanged);
     BOOL GetValue();
     void Release();
 
@@ -24,4 +26,8 @@ public:
     IGWField3* m_pField3;
     IID m_iid;
     CGWSession* m_pSession;
+
+private:
+    BOOL Write(const CString& strValue, BOOL bClearWhenEmpty, CString& strStored);
+    BOOL ReadText(CString& strText);
 };

@@ -35,12 +35,17 @@ BOOL CGWFieldDefinitions::Add(CString strName, long nFieldType, CGWFieldDefiniti
         GWReportError(kInvalidDefinitionName);
         return FALSE;
     }
-    if (ItemByName(ppDefinition, strName, nFieldType))
+    // Defined only when GroupWise reported the name missing, or the found definition
+    // refused its interface; a lookup that failed otherwise, or could not be made for
+    // want of the collection's interface, defines nothing.
+    switch (LookupByName(*ppDefinition, strName, nFieldType)) {
+    case eFound:
         return TRUE;
-    // Defined only when GroupWise reported the name missing (or the found definition
-    // refused its interface); another failed lookup defines nothing.
-    if (FAILED(GWLastResult()) && !GWLastCallNotFound())
+    case eNotFound:
+        break;
+    default:
         return FALSE;
+    }
     IUnknown* pObject = NULL;
     BSTR bstrName = StringToBstr(strName);
     BOOL bOk = GWTakeObject(m_pDefinitions->Add(bstrName, nFieldType, &pObject), pObject);
@@ -51,24 +56,37 @@ BOOL CGWFieldDefinitions::Add(CString strName, long nFieldType, CGWFieldDefiniti
     return GWFillWrapper(*ppDefinition, m_pSession, pObject);
 }
 
-BOOL CGWFieldDefinitions::Lookup(CGWFieldDefinition* pDefinition, const VARIANT& vKey, long nFieldType)
+CGWFieldDefinitions::LookupResult CGWFieldDefinitions::Lookup(CGWFieldDefinition* pDefinition, const VARIANT& vKey,
+                                                              long nFieldType)
 {
     if (!m_pDefinitions) {
         GWReportError(kInvalidDefinitionsItf);
-        return FALSE;
+        return eFailed;
     }
     IUnknown* pObject = NULL;
     CGWVariant vType = CGWVariant::Long(nFieldType);
-    if (!GWTakeObject(m_pDefinitions->Item(vKey, vType.Value(), &pObject), pObject))
-        return FALSE;
+    HRESULT hr = m_pDefinitions->Item(vKey, vType.Value(), &pObject);
+    if (!GWTakeObject(hr, pObject))
+        return hr == GW_E_NOTFOUND ? eNotFound : eFailed;
     BOOL bOk = pDefinition->QueryInterfaces(m_pSession, pObject, FALSE);
     pObject->Release();
     if (!bOk) {
         GWReportError(kQueryFailed);
-        return FALSE;
+        return eNotFound;
     }
     pDefinition->Attach(m_pSession);
-    return TRUE;
+    return eFound;
+}
+
+CGWFieldDefinitions::LookupResult CGWFieldDefinitions::LookupByName(CGWFieldDefinition* pDefinition, LPCSTR pszName,
+                                                                    long nFieldType)
+{
+    if (m_pDefinitions && (!pszName || !*pszName)) {
+        GWReportError(kInvalidFieldName);
+        return eFailed;
+    }
+    CGWVariant vName(pszName);
+    return Lookup(pDefinition, vName.Value(), nFieldType);
 }
 
 BOOL CGWFieldDefinitions::Item(CGWFieldDefinition** ppDefinition, long nIndex, long nFieldType)
@@ -82,7 +100,7 @@ BOOL CGWFieldDefinitions::Item(CGWFieldDefinition** ppDefinition, long nIndex, l
         return FALSE;
     }
     CGWVariant vIndex = CGWVariant::Long(nIndex);
-    return Lookup(*ppDefinition, vIndex.Value(), nFieldType);
+    return Lookup(*ppDefinition, vIndex.Value(), nFieldType) == eFound;
 }
 
 BOOL CGWFieldDefinitions::ItemByName(CGWFieldDefinition** ppDefinition, LPCSTR pszName, long nFieldType)
@@ -91,12 +109,7 @@ BOOL CGWFieldDefinitions::ItemByName(CGWFieldDefinition** ppDefinition, LPCSTR p
         GWReportError(kInvalidPDefinitionObject);
         return FALSE;
     }
-    if (m_pDefinitions && (!pszName || !*pszName)) {
-        GWReportError(kInvalidFieldName);
-        return FALSE;
-    }
-    CGWVariant vName(pszName);
-    return Lookup(*ppDefinition, vName.Value(), nFieldType);
+    return LookupByName(*ppDefinition, pszName, nFieldType) == eFound;
 }
 
 void CGWFieldDefinitions::Release()

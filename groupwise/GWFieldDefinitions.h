@@ -23,5 +23,7 @@ public:
     CGWSession* m_pSession;
 
 private:
-    BOOL Lookup(CGWFieldDefinition* pDefinition, const VARIANT& vKey, long nFieldType);
+    enum LookupResult { eFound, eNotFound, eFailed };
+    LookupResult Lookup(CGWFieldDefinition* pDefinition, const VARIANT& vKey, long nFieldType);
+    LookupResult LookupByName(CGWFieldDefinition* pDefinition, LPCSTR pszName, long nFieldType);
 };

@@ -5,6 +5,8 @@
 #include "GWSession.h"
 #include "AppServices.h"
 #include "TextHelpers.h"
+#include <algorithm>
+#include <vector>
 
 static const char kInvalidFolderInterface[] = "Error: Invalid folder Interface";
 static const char kInvalidFolderItf[] = "Error: Invalid Folder interface";
@@ -56,11 +58,7 @@ BOOL CGWFolder::GetSubFolders()
     if (!GWGetObject(m_pFolder, &IGWFolder::get_SubFolders, pObject))
         return FALSE;
     m_pSubFolders = new CGWFolders;
-    if (!GWFillWrapper(m_pSubFolders, m_pSession, pObject)) {
-        GWDelete(m_pSubFolders);
-        return FALSE;
-    }
-    return TRUE;
+    return GWFillChild(m_pSubFolders, m_pSession, pObject);
 }
 
 void CGWFolder::RefreshSubFolders()
@@ -79,11 +77,7 @@ BOOL CGWFolder::GetMessages()
     if (!GWGetObject(m_pFolder, &IGWFolder::get_Messages, pObject))
         return FALSE;
     m_pMessages = new CGWMessages;
-    if (!GWFillWrapper(m_pMessages, m_pSession, pObject)) {
-        GWDelete(m_pMessages);
-        return FALSE;
-    }
-    return TRUE;
+    return GWFillChild(m_pMessages, m_pSession, pObject);
 }
 
 void CGWFolder::AliasRootName(CGWAccount* pAccount)
@@ -115,11 +109,14 @@ CString CGWFolder::GetPath(CGWAccount* pAccount)
         return m_strPath;
     CString strPath = m_strName;
     m_nDepth = 0;
+    // The walk ends at the top, a folder that is its own parent, and at any folder met
+    // before on the way up: a parent chain that returns to a folder would not end.
+    std::vector<CString> seen(1, m_strFolderID);
     for (CGWFolder* pCurrent = this; pCurrent->GetParent(pAccount); pCurrent = pCurrent->m_pParent) {
         CGWFolder* pParent = pCurrent->m_pParent;
-        // A folder that is its own parent is the top: the walk ends there.
-        if (pParent->m_strFolderID == pCurrent->m_strFolderID)
+        if (std::find(seen.begin(), seen.end(), pParent->m_strFolderID) != seen.end())
             break;
+        seen.push_back(pParent->m_strFolderID);
         pParent->AliasRootName(pAccount);
         strPath = AddBackslash(pParent->m_strName) + strPath;
         ++m_nDepth;

@@ -316,11 +316,7 @@ BOOL CGWMessage::GetFields()
         return FALSE;
     }
     m_pFields = new CGWFields;
-    if (!GWFillWrapper(m_pFields, m_pSession, pObject, TRUE)) {
-        GWDelete(m_pFields);
-        return FALSE;
-    }
-    return TRUE;
+    return GWFillChild(m_pFields, m_pSession, pObject, TRUE);
 }
 
 BOOL CGWMessage::FindField(CGWField** ppField, LPCSTR pszName, long nFieldType)
@@ -349,9 +345,9 @@ BOOL CGWMessage::SetFieldValue(LPCSTR pszName, LPCSTR pszValue)
     if (!FindField(&pField, pszName, kFieldType))
         return FALSE;
     if (pField) {
-        pField->SetValue(pszValue, TRUE);
+        BOOL bOk = pField->SetValue(pszValue, TRUE);
         delete pField;
-        return TRUE;
+        return bOk;
     }
     // Only a field that GroupWise reported missing is added; another failure adds nothing.
     if (!GWLastCallNotFound())
@@ -369,7 +365,7 @@ BOOL CGWMessage::GetRecipients()
         return FALSE;
     if (!m_pRecipients)
         m_pRecipients = new CGWRecipients;
-    return GWFillWrapper(m_pRecipients, m_pSession, pObject, TRUE);
+    return GWFillChild(m_pRecipients, m_pSession, pObject, TRUE);
 }
 
 BOOL CGWMessage::PutStringSlot18(LPCSTR pszText)
@@ -392,8 +388,7 @@ void CGWMessage::GetBoolSlot31()
 
 BOOL CGWMessage::InvokeSlot50()
 {
-    GWInvoke(m_pMessage, &IGWMessage::Delete);
-    return TRUE;
+    return GWInvoke(m_pMessage, &IGWMessage::Delete);
 }
 
 BOOL CGWMessage::GetSlot55()

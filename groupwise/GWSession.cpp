@@ -178,6 +178,9 @@ BOOL CGWSession::Connect(IUnknown* pAccount, BOOL bBringToFront)
     GWKeepInterface(m_pAccountInterface3, m_pPrimaryAccount->m_pAccountInterface3);
     if (!m_pPrimaryAccount->m_pAccountInterface) {
         GWReportError(kInvalidInterface);
+        // Connected means an account is there: nothing of this one, or of the one
+        // before, is kept.
+        DropAccounts();
         return FALSE;
     }
     m_pPrimaryAccount->m_bFirstFlag = FALSE;
@@ -186,10 +189,15 @@ BOOL CGWSession::Connect(IUnknown* pAccount, BOOL bBringToFront)
     return m_bConnected;
 }
 
+// Forgets every account: the wrappers, the account interfaces that the session took
+// over, and the connected state.
 void CGWSession::DropAccounts()
 {
+    m_bConnected = FALSE;
     m_pAccount = NULL;
     GWDelete(m_pPrimaryAccount);
+    GWReleaseInterface(m_pAccountInterface);
+    GWReleaseInterface(m_pAccountInterface3);
 }
 
 BOOL CGWSession::Restart()
@@ -206,8 +214,6 @@ void CGWSession::Shutdown()
 {
     // The account wrappers hold interfaces of the client's server: they go before COM does.
     DropAccounts();
-    GWReleaseInterface(m_pAccountInterface);
-    GWReleaseInterface(m_pAccountInterface3);
     GWReleaseInterface(m_pApplication);
     if (!m_bCOMInitialized && m_bOwnsCOM) {
         m_bOwnsCOM = FALSE;

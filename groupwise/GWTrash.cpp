@@ -22,12 +22,12 @@ BOOL CGWTrash::Attach(CGWSession* pSession)
 
 BOOL CGWTrash::GetEntries()
 {
-    if (!m_pEntries)
-        m_pEntries = new CGWTrashEntries;
     IUnknown* pObject = NULL;
     if (!GWGetObject(m_pTrash, &IGWTrash::get_TrashEntries, pObject))
         return FALSE;
-    return GWFillWrapper(m_pEntries, m_pSession, pObject, TRUE);
+    if (!m_pEntries)
+        m_pEntries = new CGWTrashEntries;
+    return GWFillChild(m_pEntries, m_pSession, pObject, TRUE);
 }
 
 BOOL CGWTrash::Refresh()

@@ -50,7 +50,11 @@ void WriteMailbox(const std::string& path, long n)
     json doc = {{"account", {{"userId", "bench"}, {"displayName", "Bench"}}},
                 {"root", {{"fid", "1."}, {"name", "Bench"}, {"type", 2},
                           {"folders", json::array({{{"fid", "7."}, {"name", "Mailbox"}, {"type", 4}, {"role", "mailbox"}, {"items", items}}})}}},
-                {"addressBooks", json::array({{{"name", "Personal Address Book"}, {"kind", 1}, {"entries", entries}}})}};
+                {"addressBooks", json::array({{{"name", "Personal Address Book"}, {"kind", 1},
+                                               {"fieldDefinitions", json::array({{{"name", "Company"}, {"type", 1}},
+                                                                                 {{"name", "Title"}, {"type", 1}},
+                                                                                 {{"name", "PDA Record ID"}, {"type", 1}}})},
+                                               {"entries", entries}}})}};
     std::ofstream(path, std::ios::binary) << doc.dump(1);
 }
 
@@ -100,7 +104,7 @@ bool Run(const std::string& folder, long n)
     IGWAddressBook* book = As<IGWAddressBook>(u, IID_IGWAddressBook);
     book->get_AddressBookEntries(&u);
     IGWAddressBookEntries* entries = As<IGWAddressBookEntries>(u, IID_IGWAddressBookEntries);
-    long count = 0, chars = 0;
+    long count = 0, chars = 0, refused = 0;
     entries->get_Count(&count);
     {
         Step s("walk entries and fields", count);
@@ -146,8 +150,10 @@ bool Run(const std::string& folder, long n)
             Var name(L"Title"), type(1L), value(L"New title " + std::to_wstring(i));
             fields->Item(name.v, type.v, &u);
             IGWField* field = As<IGWField>(u, IID_IGWField);
-            field->put_Value(value.v);
-            field->Release();
+            if (!field || FAILED(field->put_Value(value.v)))
+                ++refused;
+            if (field)
+                field->Release();
             fields->Release();
             e->Release();
         }
@@ -185,7 +191,7 @@ bool Run(const std::string& folder, long n)
         acct->Release();
         app->Release();
     }
-    std::printf("  (%ld characters read)\n", chars);
+    std::printf("  (%ld characters read, %ld field writes refused)\n", chars, refused);
     DeleteFileA((folder + "\\bench.json").c_str());
     return true;
 }

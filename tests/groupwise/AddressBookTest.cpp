@@ -136,6 +136,11 @@ TEST_F(AddressBookTest, NamedFieldsAndTheChangeCount)
     EXPECT_TRUE(pEntry->FindField(&pField, "No Such Field"));
     EXPECT_EQ(nullptr, pField) << "an unknown name: 1 with no field";
 
+    ASSERT_TRUE(m_pBook->GetFieldDefinitions());
+    CGWFieldDefinition* pDefinition = new CGWFieldDefinition;
+    ASSERT_TRUE(m_pBook->m_pFieldDefinitions->Add("PDA Revision Number", 1, &pDefinition));
+    delete pDefinition;
+
     ASSERT_TRUE(pEntry->GetSlot18());
     long nBefore = pEntry->m_nChangeCount;
     pEntry->m_nExpectedChangeCount = nBefore;
@@ -153,6 +158,15 @@ TEST_F(AddressBookTest, NamedFieldsAndTheChangeCount)
     ASSERT_TRUE(pEntry->GetSlot18());
     EXPECT_EQ(pEntry->m_nExpectedChangeCount, pEntry->m_nChangeCount)
         << "GroupWise counted exactly the changes the wrapper made";
+
+    // Writes that leave the entry as it was count nothing, here as in GroupWise.
+    EXPECT_TRUE(pEntry->SetFieldValue("PDA Record ID", "43"));
+    EXPECT_TRUE(pEntry->SetFieldValue("Company", ""));
+    pEntry->PutStringSlot4("Ann \"Q\" Smith");
+    pEntry->PutStringSlot6("ann@new.example.org");
+    EXPECT_EQ(nBefore + 6, pEntry->m_nExpectedChangeCount);
+    ASSERT_TRUE(pEntry->GetSlot18());
+    EXPECT_EQ(pEntry->m_nExpectedChangeCount, pEntry->m_nChangeCount);
 
     // The writes are in GroupWise: another wrapper reads them.
     CGWAddressBookEntry* pAgain = EntryAt(1);
@@ -268,7 +282,7 @@ TEST_F(AddressBookTest, FieldDefinitions)
 {
     ASSERT_TRUE(m_pBook->GetFieldDefinitions());
     CGWFieldDefinitions* pDefinitions = m_pBook->m_pFieldDefinitions;
-    ASSERT_EQ(1, pDefinitions->m_nCount);
+    ASSERT_EQ(2, pDefinitions->m_nCount);
     CGWFieldDefinition* pDefinition = new CGWFieldDefinition;
     ASSERT_TRUE(pDefinitions->Item(&pDefinition, 1, 1));
     EXPECT_STREQ("PDA Record ID", (LPCSTR)pDefinition->m_strName);
@@ -281,7 +295,7 @@ TEST_F(AddressBookTest, FieldDefinitions)
     ASSERT_TRUE(pDefinitions->Add("PDA Revision Number", 1, &pDefinition));
     EXPECT_STREQ("PDA Revision Number", (LPCSTR)pDefinition->m_strName);
     ASSERT_TRUE(m_pBook->GetFieldDefinitions()) << "fetched anew on every call";
-    EXPECT_EQ(2, m_pBook->m_pFieldDefinitions->m_nCount);
+    EXPECT_EQ(3, m_pBook->m_pFieldDefinitions->m_nCount);
     EXPECT_TRUE(Boxes().empty());
 
     EXPECT_FALSE(pDefinitions->Item(&pDefinition, 0, 1));
@@ -304,6 +318,96 @@ TEST_F(AddressBookTest, FieldDefinitions)
     CGWFieldDefinition* pOne = &definition;
     EXPECT_FALSE(unattached.Item(&pOne, 1, 1));
     EXPECT_EQ(std::vector<std::string>{"Error: Invalid Account interface"}, TakeBoxTexts());
+}
+
+TEST_F(AddressBookTest, DefinitionsWithoutTheirInterfaceDefineNothing)
+{
+    // A book whose definitions refuse their interface keeps no definitions wrapper,
+    // whether it had one before or not.
+    for (bool bHadOne : {false, true}) {
+        SCOPED_TRACE(bHadOne);
+        if (bHadOne) {
+            ASSERT_TRUE(m_pBook->GetFieldDefinitions());
+        }
+        GwStandInRefuseIid(IID_IGWFieldDefinitions, TRUE);
+        EXPECT_FALSE(m_pBook->GetFieldDefinitions());
+        GwStandInRefuseIid(IID_IGWFieldDefinitions, FALSE);
+        EXPECT_EQ(nullptr, m_pBook->m_pFieldDefinitions);
+    }
+    EXPECT_TRUE(Boxes().empty());
+
+    // A collection without its interface defines nothing, whatever the call before it
+    // answered.
+    ASSERT_TRUE(m_pBook->GetFieldDefinitions());
+    CGWFieldDefinitions unattached;
+    CGWFieldDefinition* pDefinition = new CGWFieldDefinition;
+    EXPECT_FALSE(unattached.Add("PDA Revision Number", 1, &pDefinition));
+    EXPECT_EQ(std::vector<std::string>{"Error: Invalid Account interface"}, TakeBoxTexts());
+
+    // A lookup that fails otherwise than "not found" defines nothing either.
+    GwStandInSetFault("FieldDefinitions", 4, 0);
+    EXPECT_FALSE(m_pBook->m_pFieldDefinitions->Add("PDA Revision Number", 1, &pDefinition));
+    GwStandInSetFault(nullptr, 0, 0);
+    EXPECT_FALSE(m_pBook->m_pFieldDefinitions->ItemByName(&pDefinition, "PDA Revision Number", 1));
+    EXPECT_TRUE(GWLastCallNotFound());
+    EXPECT_TRUE(Boxes().empty());
+    delete pDefinition;
+}
+
+TEST_F(AddressBookTest, FieldsWithoutTheirInterfaceAreDropped)
+{
+    CGWAddressBookEntry* pEntry = EntryAt(1);
+    for (bool bHadOne : {false, true}) {
+        SCOPED_TRACE(bHadOne);
+        if (bHadOne) {
+            ASSERT_TRUE(pEntry->GetFields());
+        }
+        GwStandInRefuseIid(IID_IGWFields, TRUE);
+        EXPECT_FALSE(pEntry->GetFields());
+        EXPECT_EQ(nullptr, pEntry->m_pFields);
+        EXPECT_FALSE(pEntry->SetFieldValue("PDA Record ID", "5"));
+        GwStandInRefuseIid(IID_IGWFields, FALSE);
+        EXPECT_EQ(nullptr, pEntry->m_pFields);
+    }
+    EXPECT_STREQ("42", (LPCSTR)pEntry->GetFieldValue("PDA Record ID")) << "the fields are fetched again";
+    EXPECT_TRUE(Boxes().empty());
+    delete pEntry;
+}
+
+TEST_F(AddressBookTest, FailedWritesAndDeletesAreReported)
+{
+    CGWAddressBookEntry* pEntry = EntryAt(1);
+    ASSERT_TRUE(pEntry->GetSlot18());
+    pEntry->m_nExpectedChangeCount = pEntry->m_nChangeCount;
+    GwStandInSetFault("Field", 5, 0);
+    EXPECT_FALSE(pEntry->SetFieldValue("PDA Record ID", "43")) << "writing an existing field failed";
+    GwStandInSetFault(nullptr, 0, 0);
+    EXPECT_STREQ("42", (LPCSTR)pEntry->GetFieldValue("PDA Record ID"));
+    EXPECT_EQ(pEntry->m_nChangeCount, pEntry->m_nExpectedChangeCount);
+
+    GwStandInSetFault("AddressBookEntry", 13, 0);
+    EXPECT_FALSE(pEntry->InvokeSlot13()) << "the delete failed";
+    GwStandInSetFault(nullptr, 0, 0);
+    EXPECT_EQ(std::vector<std::string>{"Ann Smith"}, FindNames("(<Display Name> MATCHES \"Ann Smith\")"));
+    EXPECT_TRUE(pEntry->InvokeSlot13());
+    EXPECT_TRUE(FindNames("(<Display Name> MATCHES \"Ann Smith\")").empty());
+    EXPECT_TRUE(Boxes().empty());
+    delete pEntry;
+}
+
+TEST_F(AddressBookTest, AFieldWithoutADefinitionIsNotWritten)
+{
+    CGWAddressBookEntry* pEntry = EntryAt(2);
+    EXPECT_FALSE(pEntry->SetFieldValue("Nickname", "Bobby")) << "the book does not define it";
+    EXPECT_FALSE(pEntry->HasField("Nickname"));
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_TRUE(m_pBook->GetFieldDefinitions());
+    CGWFieldDefinition* pDefinition = new CGWFieldDefinition;
+    ASSERT_TRUE(m_pBook->m_pFieldDefinitions->Add("Nickname", 1, &pDefinition));
+    delete pDefinition;
+    EXPECT_TRUE(pEntry->SetFieldValue("Nickname", "Bobby"));
+    EXPECT_STREQ("Bobby", (LPCSTR)pEntry->GetFieldValue("Nickname"));
+    delete pEntry;
 }
 
 TEST_F(AddressBookTest, FieldValuesRefusedClearingLeavesABlank)

@@ -95,6 +95,38 @@ TEST_F(FolderTest, SubFoldersAndPaths)
     delete pCabinet;
 }
 
+TEST_F(FolderTest, APathEndsAtTheTopAndAtAnyCycle)
+{
+    ASSERT_TRUE(LoginSession());
+    ASSERT_NE(nullptr, Account()->m_pRootFolder);
+    EXPECT_STREQ("John Doe", (LPCSTR)Account()->m_pRootFolder->GetPath(Account())) << "the root is its own parent";
+
+    const struct {
+        const char* folder; // its parent becomes `parent`; null: no cycle
+        const char* parent;
+        const char* path;   // of Cabinet\Projects
+    } cases[] = {
+        {nullptr, nullptr, "John Doe\\Cabinet\\Projects"},
+        {"1.", "9.", "John Doe\\Cabinet\\Projects"},  // root and Cabinet each other's parent
+        {"9.", "20.", "Cabinet\\Projects"},             // Projects and Cabinet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        GwStandInSetParentFolder(nullptr, nullptr);
+        if (c.folder)
+            GwStandInSetParentFolder(c.folder, c.parent);
+        CGWFolder* pCabinet = TopFolder("Cabinet");
+        ASSERT_NE(nullptr, pCabinet);
+        ASSERT_TRUE(pCabinet->GetSubFolders());
+        CGWFolder* pProjects = new CGWFolder;
+        ASSERT_TRUE(pCabinet->m_pSubFolders->Item(1, &pProjects));
+        EXPECT_STREQ(c.path, (LPCSTR)pProjects->GetPath(Account()));
+        delete pProjects;
+        delete pCabinet;
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(FolderTest, TopFolderPathIsItsRootAliasedParentAndName)
 {
     ASSERT_TRUE(LoginSession());

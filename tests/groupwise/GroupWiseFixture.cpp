@@ -79,6 +79,8 @@ void GroupWiseTest::TearDown()
     EXPECT_EQ(m_nLiveAtStart, GwStandInLiveObjects()) << "server objects left unreleased";
     GwStandInSetFault(nullptr, 0, 0);
     GwStandInSetApiVersion(-1, 0);
+    GwStandInSetQueryPolls(0);
+    GwStandInSetParentFolder(nullptr, nullptr);
     GWSetMessageHook(nullptr);
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((m_strFolder + "\\*").c_str(), &fd);
@@ -112,7 +114,7 @@ json GroupWiseTest::SampleMailbox(const std::string& user)
         {"fid": "A.", "name": "Work In Progress", "type": 7, "role": "work"}]},
       "addressBooks": [
         {"name": "Personal Address Book", "kind": 1,
-         "fieldDefinitions": [{"name": "PDA Record ID", "type": 1}],
+         "fieldDefinitions": [{"name": "PDA Record ID", "type": 1}, {"name": "Company", "type": 1}],
          "entries": [
            {"name": "Ann Smith", "email": "ann@example.org", "kind": 1, "fields": {"PDA Record ID": "42", "Company": "Acme"}},
            {"name": "Bob \"The Builder\" Jones", "email": "bob@example.org", "kind": 1, "fields": {"Company": "C:\\Tools"}}]},

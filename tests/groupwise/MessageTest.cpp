@@ -244,6 +244,54 @@ TEST_F(MessageTest, Recipients)
     delete pNew;
 }
 
+TEST_F(MessageTest, FailedWritesAndDeletesAreReported)
+{
+    CGWMessage* pNew = Create("GW.MESSAGE.MAIL");
+    ASSERT_TRUE(pNew->SetFieldValue("PDA Record ID", "77"));
+    GwStandInSetFault("Field", 5, 0);
+    EXPECT_FALSE(pNew->SetFieldValue("PDA Record ID", "78")) << "writing an existing field failed";
+    GwStandInSetFault(nullptr, 0, 0);
+    EXPECT_STREQ("77", (LPCSTR)pNew->GetFieldValue("PDA Record ID"));
+    GwStandInSetFault("Message", 50, 0);
+    EXPECT_FALSE(pNew->InvokeSlot50()) << "the delete failed";
+    GwStandInSetFault(nullptr, 0, 0);
+    ASSERT_TRUE(Account()->GetTrash());
+    ASSERT_TRUE(Account()->m_pTrash->GetEntries());
+    EXPECT_EQ(0, Account()->m_pTrash->m_pEntries->m_nCount);
+    EXPECT_TRUE(Boxes().empty());
+    delete pNew;
+}
+
+TEST_F(MessageTest, ChildrenWithoutTheirInterfaceAreDropped)
+{
+    CGWMessage* pNew = Create("GW.MESSAGE.MAIL");
+    ASSERT_TRUE(Account()->GetTrash());
+    CGWTrash* pTrash = Account()->m_pTrash;
+    const struct {
+        const IID* iid;      // refused; null: the call fails instead
+        bool (*dropped)(CGWMessage*, CGWTrash*);
+    } cases[] = {
+        {&IID_IGWRecipients, [](CGWMessage* m, CGWTrash*) { return !m->GetRecipients() && !m->m_pRecipients; }},
+        {&IID_IGWTrashEntries, [](CGWMessage*, CGWTrash* t) { return !t->GetEntries() && !t->m_pEntries; }},
+        {nullptr, [](CGWMessage*, CGWTrash* t) {
+             GwStandInSetFault("Trash", 6, 0);
+             return !t->GetEntries() && !t->m_pEntries;
+         }},
+    };
+    for (const auto& c : cases) {
+        if (c.iid)
+            GwStandInRefuseIid(*c.iid, TRUE);
+        EXPECT_TRUE(c.dropped(pNew, pTrash)) << (c.iid ? "a refused interface" : "a failed call");
+        if (c.iid)
+            GwStandInRefuseIid(*c.iid, FALSE);
+        GwStandInSetFault(nullptr, 0, 0);
+    }
+    EXPECT_TRUE(pNew->GetRecipients());
+    EXPECT_TRUE(pTrash->GetEntries());
+    EXPECT_TRUE(Boxes().empty());
+    delete pNew;
+}
+
 TEST_F(MessageTest, MessageListItemBounds)
 {
     CGWMessageList* pList = new CGWMessageList;
@@ -291,10 +339,13 @@ TEST_F(MessageTest, QueryOverTheAccount)
     CGWAccount* pAccount = Account();
     ASSERT_TRUE(pQuery->m_pLocations->AddAccount(&pAccount));
     EXPECT_EQ(1, pQuery->m_pLocations->m_nCount);
+    // GroupWise completes the query after a few polls, its results empty until then.
+    GwStandInSetQueryPolls(3);
     ASSERT_TRUE(pQuery->Start());
-    for (int i = 0; i < 100 && !pQuery->IsCompleted(); ++i)
-        Sleep(10);
-    ASSERT_TRUE(pQuery->m_bCompleted);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(pQuery->IsCompleted()) << "poll " << i;
+    ASSERT_TRUE(pQuery->IsCompleted());
+    GwStandInSetQueryPolls(0);
     CGWMessageList* pList = new CGWMessageList;
     ASSERT_TRUE(pQuery->GetResults(&pList));
     EXPECT_EQ(2, pList->m_nCount);

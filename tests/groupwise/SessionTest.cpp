@@ -155,6 +155,9 @@ TEST_F(SessionTest, SecondaryLoginByApiVersion)
         EXPECT_FALSE(pSession->LoginSecondary("nobody", CommandLine().c_str(), "", 0, 1, ""));
         EXPECT_TRUE(TakeBoxTexts().empty()) << "the caller reports a failed secondary login";
         EXPECT_EQ(nullptr, pSession->m_pAccount) << "the restart dropped the accounts";
+        EXPECT_FALSE(pSession->m_bConnected) << "no account: not connected";
+        EXPECT_EQ(nullptr, pSession->m_pAccountInterface) << "nothing of the old account is kept";
+        EXPECT_EQ(nullptr, pSession->m_pAccountInterface3);
     }
 }
 
@@ -172,14 +175,25 @@ TEST_F(SessionTest, ConnectWithoutAnAccount)
 
 TEST_F(SessionTest, ConnectToAnAccountWithoutAccountInterface)
 {
-    CGWSession* pSession = NewSession();
-    GwStandInRefuseIid(IID_IGWAccount, TRUE);
-    BOOL bOk = pSession->LoginPrimary("jdoe", CommandLine().c_str(), "", 0, 1);
-    GwStandInRefuseIid(IID_IGWAccount, FALSE);
-    EXPECT_FALSE(bOk);
-    EXPECT_EQ((std::vector<std::string>{"Error: Invalid interface", "Error: Unable to login to account"}),
-              TakeBoxTexts());
-    EXPECT_TRUE(pSession->m_bConnected) << "the connected flag stays set";
+    // Once on a new session, once after a login that connected another account.
+    for (bool bLoggedIn : {false, true}) {
+        SCOPED_TRACE(bLoggedIn);
+        CGWSession* pSession = bLoggedIn ? LoginSession() : NewSession();
+        ASSERT_TRUE(pSession);
+        GwStandInRefuseIid(IID_IGWAccount, TRUE);
+        BOOL bOk = pSession->LoginPrimary("jdoe", CommandLine().c_str(), "", 0, 1);
+        GwStandInRefuseIid(IID_IGWAccount, FALSE);
+        EXPECT_FALSE(bOk);
+        EXPECT_EQ((std::vector<std::string>{"Error: Invalid interface", "Error: Unable to login to account"}),
+                  TakeBoxTexts());
+        EXPECT_FALSE(pSession->m_bConnected) << "connected means an account is there";
+        EXPECT_EQ(nullptr, pSession->m_pAccount);
+        EXPECT_EQ(nullptr, pSession->m_pAccountInterface);
+        EXPECT_EQ(nullptr, pSession->m_pAccountInterface3);
+        EXPECT_NE(nullptr, pSession->m_pApplication) << "the session can log in again";
+        EXPECT_TRUE(pSession->LoginPrimary("jdoe", CommandLine().c_str(), "", 0, 1));
+        EXPECT_TRUE(pSession->m_bConnected);
+    }
 }
 
 TEST_F(SessionTest, ShutdownReleasesEverythingAndUninitialisesCom)
@@ -214,6 +228,8 @@ TEST_F(SessionTest, RestartDropsTheAccounts)
     EXPECT_TRUE(pSession->Restart());
     EXPECT_EQ(nullptr, pSession->m_pAccount);
     EXPECT_EQ(nullptr, pSession->m_pPrimaryAccount);
+    EXPECT_FALSE(pSession->m_bConnected);
+    EXPECT_EQ(nullptr, pSession->m_pAccountInterface);
     EXPECT_NE(nullptr, pSession->m_pApplication) << "API 2 and above keep the application";
 }
 

@@ -133,6 +133,41 @@ TEST_F(JournalTest, FailedFoldKeepsFileAndJournal)
     EXPECT_EQ("Erin", EntryNames(acct.p).back());
 }
 
+// A change whose journal line cannot be appended, or not flushed, fails with the storage
+// error and leaves nothing behind: not in the open mailbox, not at the next login, even
+// when the session ends without folding its journal.
+TEST_F(JournalTest, AChangeThatCannotBeJournalledFailsAndIsAbsentAtTheNextLogin)
+{
+    for (int fault : {1, 2}) {
+        SCOPED_TRACE(fault == 1 ? "the append fails" : "the flush fails");
+        WriteMailbox(SampleMailbox());
+        const std::string before = ReadFileText(MailboxPath());
+        HANDLE holder;
+        {
+            Ptr<IGWAccount> acct = Login();
+            ASSERT_TRUE(acct);
+            Ptr<IGWAddressBookEntries> entries = FirstBookEntries(acct.p);
+            GwStandInSetJournalFault(fault);
+            Var n("Lost"), a(""), t("NGW"), k(1L);
+            IUnknown* u = nullptr;
+            EXPECT_EQ(GW_E_STORAGE, entries->Add(n, a, t, k, &u));
+            EXPECT_EQ(nullptr, u);
+            GwStandInSetJournalFault(0);
+            EXPECT_EQ((std::vector<std::string>{"Ann Smith", "Bob \"The Builder\" Jones"}), EntryNames(acct.p));
+            AddEntry(acct.p, "Kept");
+            // The session ends as a crash would: the file is held, so the journal stays.
+            holder = CreateFileA(MailboxPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+        }
+        CloseHandle(holder);
+        EXPECT_EQ(before, ReadFileText(MailboxPath()));
+        EXPECT_EQ(std::string::npos, ReadFileText(MailboxPath() + ".journal").find("Lost"));
+        Ptr<IGWAccount> acct = Login();
+        ASSERT_TRUE(acct);
+        EXPECT_EQ((std::vector<std::string>{"Ann Smith", "Bob \"The Builder\" Jones", "Kept"}), EntryNames(acct.p));
+    }
+}
+
 TEST_F(JournalTest, TwoLoginsInOneProcessShareTheMailbox)
 {
     WriteMailbox(SampleMailbox());

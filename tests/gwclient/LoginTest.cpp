@@ -1,6 +1,8 @@
 // Logins through the registered server, the version settings, and failed loads that
 // leave the mailbox file and its journal as they were.
 #include "StandInFixture.h"
+#include <cstdio>
+#include <cstring>
 
 namespace gwtest {
 namespace {
@@ -36,10 +38,66 @@ TEST_F(LoginTest, LogsInAndReadsTheAccount)
     EXPECT_EQ("John Doe", name.Text());
     EXPECT_EQ("jdoe", id.Text());
     EXPECT_EQ(1, GwStandInRefCount(owner.p));
-    // Every revision of the account interface is served by the one object.
-    for (const IID* iid : {&IID_IGWAccount2, &IID_IGWAccount3, &IID_IGWAccount4}) {
+}
+
+// An interface revision is there only from the API version that brought it.
+TEST_F(LoginTest, RevisionsByApiVersion)
+{
+    WriteMailbox(SampleMailbox());
+    Ptr<IGWAccount> acct = Login();
+    ASSERT_TRUE(acct);
+    IUnknown* u = nullptr;
+    ASSERT_EQ(S_OK, acct->get_MailBox(&u));
+    Ptr<IGWFolder> mailbox = Ptr<IGWFolder>::From(u, IID_IGWFolder);
+    u = nullptr;
+    ASSERT_EQ(S_OK, mailbox->get_Messages(&u));
+    Ptr<IUnknown> messages = Ptr<IUnknown>::From(u, IID_IUnknown);
+    const struct {
+        long major, minor;
+        IUnknown* object;
+        const IID* iid;
+        bool offered;
+    } cases[] = {
+        {2, 0, acct.p, &IID_IGWAccount2, true},      {3, 9, acct.p, &IID_IGWAccount3, false},
+        {4, 0, acct.p, &IID_IGWAccount3, true},      {4, 0, acct.p, &IID_IGWAccount4, false},
+        {4, 1, acct.p, &IID_IGWAccount4, true},      {5, 0, acct.p, &IID_IGWAccount4, true},
+        {3, 0, mailbox.p, &IID_IGWFolder3, false},   {4, 0, mailbox.p, &IID_IGWFolder3, true},
+        {3, 0, messages.p, &IID_IGWMessages4, false}, {4, 0, messages.p, &IID_IGWMessages4, true},
+        {2, 0, messages.p, &IID_IGWMessages, true},   {2, 0, acct.p, &IID_IGWAccount, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.major << "." << c.minor << " #" << (&c - cases));
+        GwStandInSetApiVersion(c.major, c.minor);
         IUnknown* p = nullptr;
-        EXPECT_EQ(S_OK, acct->QueryInterface(*iid, reinterpret_cast<void**>(&p)));
+        EXPECT_EQ(c.offered ? S_OK : E_NOINTERFACE, c.object->QueryInterface(*c.iid, reinterpret_cast<void**>(&p)));
+        if (p) p->Release();
+    }
+    GwStandInSetApiVersion(-1, 0);
+}
+
+// The newer application interface is there only from client build 2085.
+TEST_F(LoginTest, ApplicationRevisionByClientBuild)
+{
+    Ptr<IGWApplication> app = NewApplication();
+    ASSERT_TRUE(app);
+    for (const char* build : {"2084", "2085"}) {
+        SCOPED_TRACE(build);
+        char name[96];
+        std::snprintf(name, sizeof name, "Software\\KwStandInTest\\%lu", GetCurrentProcessId());
+        HKEY scratch = nullptr, client = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                                 &scratch, nullptr));
+        RegCreateKeyExA(scratch, "SOFTWARE\\Novell\\GroupWise", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &client,
+                        nullptr);
+        RegSetValueExA(client, "BuildNumber", 0, REG_SZ, (const BYTE*)build, (DWORD)strlen(build) + 1);
+        RegCloseKey(client);
+        RegOverridePredefKey(HKEY_LOCAL_MACHINE, scratch);
+        IUnknown* p = nullptr;
+        HRESULT hr = app->QueryInterface(IID_IGWApplication2, reinterpret_cast<void**>(&p));
+        RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        RegCloseKey(scratch);
+        RegDeleteTreeA(HKEY_CURRENT_USER, name);
+        EXPECT_EQ(strcmp(build, "2085") == 0 ? S_OK : E_NOINTERFACE, hr);
         if (p) p->Release();
     }
 }

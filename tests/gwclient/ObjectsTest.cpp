@@ -104,8 +104,24 @@ TEST_F(ObjectsTest, FolderTreeAndLookups)
         long type = 0;
         root->get_FolderType(&type);
         EXPECT_EQ(2, type);
+        // The root is its own parent; a cycle is there only where a test makes one.
         u = nullptr;
-        EXPECT_EQ(GW_E_NOTFOUND, root->get_ParentFolder(&u));
+        ASSERT_EQ(S_OK, root->get_ParentFolder(&u));
+        Ptr<IGWFolder> top = As<IGWFolder>(u, IID_IGWFolder);
+        Bstr fid;
+        top->get_FolderID(&fid);
+        EXPECT_EQ("1.", fid.Text());
+        GwStandInSetParentFolder("1.", "20.");
+        u = nullptr;
+        ASSERT_EQ(S_OK, root->get_ParentFolder(&u));
+        Ptr<IGWFolder> made = As<IGWFolder>(u, IID_IGWFolder);
+        Bstr madeName;
+        made->get_Name(&madeName);
+        EXPECT_EQ("Projects", madeName.Text());
+        GwStandInSetParentFolder("1.", "99.");
+        u = nullptr;
+        EXPECT_EQ(GW_E_NOTFOUND, root->get_ParentFolder(&u)) << "a parent that is not there";
+        GwStandInSetParentFolder(nullptr, nullptr);
     }
     Var missing("Contact List"), zero(0L), many(99L);
     u = nullptr;
@@ -282,10 +298,25 @@ TEST_F(ObjectsTest, QueryOverLocations)
     ASSERT_EQ(S_OK, locs->Add(whole));
     Var notes("(NOTE OR APPOINTMENT) AND START_DATE >= 2024/03/05");
     q->put_Expression(notes);
+    // The query completes after the polls that the test asks for, with no results before.
+    GwStandInSetQueryPolls(2);
     ASSERT_EQ(S_OK, q->Start());
-    VARIANT_BOOL done = VARIANT_FALSE;
+    VARIANT_BOOL done = VARIANT_TRUE;
+    q->get_Completed(&done);
+    EXPECT_EQ(VARIANT_FALSE, done);
+    {
+        u = nullptr;
+        q->get_Results(&u);
+        Ptr<IGWMessageList> early = As<IGWMessageList>(u, IID_IGWMessageList);
+        long none = -1;
+        early->get_Count(&none);
+        EXPECT_EQ(0, none);
+    }
+    q->get_Completed(&done);
+    EXPECT_EQ(VARIANT_FALSE, done);
     q->get_Completed(&done);
     EXPECT_EQ(VARIANT_TRUE, done);
+    GwStandInSetQueryPolls(0);
     u = nullptr;
     q->get_Results(&u);
     Ptr<IGWMessageList> list = As<IGWMessageList>(u, IID_IGWMessageList);
@@ -353,6 +384,49 @@ TEST_F(ObjectsTest, EntryChangeCountersFollowEveryChange)
     entries->get_Count(&n);
     EXPECT_EQ(2, n);
     EXPECT_EQ(GW_E_NOTFOUND, e->put_DisplayName(real));
+}
+
+// An entry's field is written only when its book defines it: a value the file holds
+// without a definition is read, never written.
+TEST_F(ObjectsTest, EntryFieldWritesNeedADefinition)
+{
+    Ptr<IGWAddressBook> book = Book("Personal Address Book");
+    Ptr<IGWAddressBookEntries> entries = Entries(book.p);
+    Var first(1L), t1(1L);
+    IUnknown* u = nullptr;
+    ASSERT_EQ(S_OK, entries->Item(first, &u));
+    Ptr<IGWAddressBookEntry> e = As<IGWAddressBookEntry>(u, IID_IGWAddressBookEntry);
+    u = nullptr;
+    e->get_Fields(&u);
+    Ptr<IGWFields> fields = As<IGWFields>(u, IID_IGWFields);
+    Var company("Company");
+    u = nullptr;
+    ASSERT_EQ(S_OK, fields->Item(company, t1, &u));
+    Ptr<IGWField> f = As<IGWField>(u, IID_IGWField);
+    const long before = Changes(e.p);
+    Var value("Other");
+    EXPECT_EQ(GW_E_UNDEFINED, f->put_Value(value));
+    EXPECT_EQ(GW_E_UNDEFINED, f->ClearValue());
+    Bstr nick("Nickname");
+    u = nullptr;
+    EXPECT_EQ(GW_E_UNDEFINED, fields->Add(nick, 1, value, &u));
+    EXPECT_EQ(nullptr, u);
+    VARIANT v;
+    VariantInit(&v);
+    EXPECT_EQ(S_OK, f->get_Value(&v));
+    EXPECT_EQ("Acme", Text(v.bstrVal));
+    VariantClear(&v);
+    EXPECT_EQ(before, Changes(e.p));
+
+    u = nullptr;
+    ASSERT_EQ(S_OK, book->get_FieldDefinitions(&u));
+    Ptr<IGWFieldDefinitions> defs = As<IGWFieldDefinitions>(u, IID_IGWFieldDefinitions);
+    Bstr companyName("company");  // definitions match without regard to case
+    u = nullptr;
+    ASSERT_EQ(S_OK, defs->Add(companyName, 1, &u));
+    u->Release();
+    EXPECT_EQ(S_OK, f->put_Value(value));
+    EXPECT_EQ(before + 1, Changes(e.p));
 }
 
 TEST_F(ObjectsTest, BooksDefinitionsAndEntryByAddress)
@@ -440,6 +514,7 @@ TEST_F(ObjectsTest, FiltersAndFaultsAndRefusedInterfaces)
     EXPECT_EQ(E_FAIL, acct->get_MailBox(&u));
     GwStandInSetFault(nullptr, 0, 0);
 
+    GwStandInSetApiVersion(4, 1);
     GwStandInRefuseIid(IID_IGWAccount4, TRUE);
     Ptr<IGWAccount4> a4;
     EXPECT_EQ(E_NOINTERFACE, acct->QueryInterface(IID_IGWAccount4, reinterpret_cast<void**>(&a4.p)));

@@ -31,6 +31,9 @@ void StandInTest::TearDown()
 {
     EXPECT_EQ(liveAtStart_, GwStandInLiveObjects()) << "server objects left unreleased";
     GwStandInSetFault(nullptr, 0, 0);
+    GwStandInSetQueryPolls(0);
+    GwStandInSetParentFolder(nullptr, nullptr);
+    GwStandInSetJournalFault(0);
     CoUninitialize();
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((folder_ + "\\*").c_str(), &fd);

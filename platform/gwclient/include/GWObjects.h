@@ -19,6 +19,7 @@
 #define GW_E_STORAGE      ((HRESULT)0x80040205L)  // a change could not be made durable
 #define GW_E_EXISTS       ((HRESULT)0x80040206L)  // an object of that name exists
 #define GW_E_SYNTAX       ((HRESULT)0x80040207L)  // malformed search formula or filter expression
+#define GW_E_UNDEFINED    ((HRESULT)0x80040208L)  // a field without a definition in its address book
 
 // the application object (in-process server): {761C9540-BAFD-11CE-B6F9-00608C84E1C4}
 static const CLSID CLSID_GWApplication = {0x761C9540, 0xBAFD, 0x11CE, {0xB6, 0xF9, 0x00, 0x60, 0x8C, 0x84, 0xE1, 0xC4}};

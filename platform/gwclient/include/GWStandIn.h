@@ -29,3 +29,13 @@ GW_STANDIN_API void WINAPI GwStandInSetFault(const char* iface, int position, in
 GW_STANDIN_API void WINAPI GwStandInRefuseIid(REFIID iid, BOOL refuse);
 // Shows or hides the running indicator of the client (the "GroupWise32Map" file mapping).
 GW_STANDIN_API void WINAPI GwStandInSetRunning(BOOL running);
+// A started query reports itself complete after this many reads of its completed flag
+// (position 6), its results empty until then; 0, the default, completes it at once.
+GW_STANDIN_API void WINAPI GwStandInSetQueryPolls(LONG polls);
+// The folder of identifier folderId answers the folder of identifier parentId as its
+// parent (position 19), so that a test can make a cycle; a null parentId drops that
+// folder's override, a null folderId every override.
+GW_STANDIN_API void WINAPI GwStandInSetParentFolder(const char* folderId, const char* parentId);
+// Makes appending to a mailbox journal fail: 1 stops the append half-way through its
+// line, 2 writes the line and fails its flush; 0 ends the fault.
+GW_STANDIN_API void WINAPI GwStandInSetJournalFault(int fault);

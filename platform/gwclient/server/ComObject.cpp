@@ -27,7 +27,63 @@ long g_apiMajor = -1, g_apiMinor = 0;
 struct Fault { std::string iface; int position; int skip; };
 std::vector<Fault> g_faults;
 std::vector<IID> g_refused;
+long g_queryPolls = 0;
+std::map<std::string, std::string> g_parents;  // by lower-case folder identifier
 HANDLE g_running = nullptr;
+
+const wchar_t kBuildValue[] = L"BuildNumber";
+
+// Interface revisions, and the API version and client build that first have them.
+struct Revision {
+    const IID* iid;
+    long major, minor;
+    unsigned long build;
+};
+const Revision kRevisions[] = {
+    {&IID_IGWApplication2, 0, 0, 2085},
+    {&IID_IGWAccount2, 2, 0, 0},
+    {&IID_IGWAccount3, 4, 0, 0},
+    {&IID_IGWAccount4, 4, 1, 0},
+    {&IID_IGWAddressBook3, 2, 0, 0},
+    {&IID_IGWAddressBooks3, 2, 0, 0},
+    {&IID_IGWAddressBookEntry3, 2, 0, 0},
+    {&IID_IGWField3, 2, 0, 0},
+    {&IID_IGWFieldDefinition3, 2, 0, 0},
+    {&IID_IGWFolder3, 4, 0, 0},
+    {&IID_IGWFormattedText3, 3, 0, 0},
+    {&IID_IGWMessage3, 2, 0, 0},
+    {&IID_IGWAppointment3, 2, 0, 0},
+    {&IID_IGWNote3, 2, 0, 0},
+    {&IID_IGWPhoneMessage3, 2, 0, 0},
+    {&IID_IGWDocumentReference3, 2, 0, 0},
+    {&IID_IGWMessages4, 4, 0, 0},
+    {&IID_IGWQuery2, 2, 0, 0},
+};
+
+// The installed client's build: the registry value that the client's callers read.
+unsigned long ClientBuild()
+{
+    wchar_t value[32];
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kClientKey, kBuildValue, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return 0;
+    return static_cast<unsigned long>(wcstol(value, nullptr, 10));
+}
+
+// False for a revision that the API version or the client build in use lacks.
+bool Offered(REFIID iid)
+{
+    for (const Revision& r : kRevisions) {
+        if (!IsEqualIID(*r.iid, iid))
+            continue;
+        long major = 0, minor = 0;
+        ApiVersion(major, minor);
+        if (major < r.major || (major == r.major && minor < r.minor))
+            return false;
+        return r.build == 0 || ClientBuild() >= r.build;
+    }
+    return true;
+}
 
 bool ParseVersion(const char* text, long& major, long& minor)
 {
@@ -59,6 +115,8 @@ HRESULT ComObject::Query(REFIID iid, void** out)
             if (IsEqualIID(r, iid))
                 return E_NOINTERFACE;
     }
+    if (!Offered(iid))
+        return E_NOINTERFACE;
     IUnknown* p = IsEqualIID(iid, IID_IUnknown) ? Cast(IID_IUnknown) : Cast(iid);
     if (!p)
         return E_NOINTERFACE;
@@ -160,6 +218,22 @@ void ApiVersion(long& major, long& minor)
     DWORD size = sizeof value;
     if (RegGetValueW(HKEY_LOCAL_MACHINE, kClientKey, kApiValue, RRF_RT_REG_SZ, nullptr, value, &size) == ERROR_SUCCESS)
         ParseVersion(Narrow(value).c_str(), major, minor);
+}
+
+long QueryPolls()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_queryPolls;
+}
+
+bool ParentOverride(const std::string& folderId, std::string& parentId)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_parents.find(Lower(folderId));
+    if (it == g_parents.end())
+        return false;
+    parentId = it->second;
+    return true;
 }
 
 std::string TextOf(BSTR text)
@@ -301,4 +375,28 @@ GW_STANDIN_API void WINAPI GwStandInSetRunning(BOOL running)
         CloseHandle(gw::g_running);
         gw::g_running = nullptr;
     }
+}
+
+GW_STANDIN_API void WINAPI GwStandInSetQueryPolls(LONG polls)
+{
+    std::lock_guard<std::mutex> lock(gw::g_lock);
+    gw::g_queryPolls = polls < 0 ? 0 : polls;
+}
+
+GW_STANDIN_API void WINAPI GwStandInSetParentFolder(const char* folderId, const char* parentId)
+{
+    std::lock_guard<std::mutex> lock(gw::g_lock);
+    if (!folderId) {
+        gw::g_parents.clear();
+        return;
+    }
+    if (parentId)
+        gw::g_parents[gw::Lower(folderId)] = parentId;
+    else
+        gw::g_parents.erase(gw::Lower(folderId));
+}
+
+GW_STANDIN_API void WINAPI GwStandInSetJournalFault(int fault)
+{
+    gw::Mailbox::SetJournalFault(static_cast<gw::JournalFault>(fault));
 }

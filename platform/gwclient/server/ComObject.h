@@ -47,6 +47,11 @@ LONG LiveObjects();
 void SetLastErrorText(const std::string& text);
 std::string LastErrorText();
 void ApiVersion(long& major, long& minor);
+// Reads of its completed flag after which a started query completes (0: at once).
+long QueryPolls();
+// The parent folder identifier that a test gave the folder of this identifier; false
+// when it gave none.
+bool ParentOverride(const std::string& folderId, std::string& parentId);
 
 // Argument conversions.
 std::string TextOf(BSTR text);

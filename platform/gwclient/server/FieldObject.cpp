@@ -36,6 +36,8 @@ public:
     {
         GW_ENTER("Field", 5);
         if (!Find()) return GW_E_NOTFOUND;
+        HRESULT defined = CheckDefined(*mb_, owner_, id_, name_);
+        if (FAILED(defined)) return defined;
         VARIANT text;
         VariantInit(&text);
         if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR))) return E_INVALIDARG;
@@ -47,6 +49,8 @@ public:
     {
         GW_ENTER("Field", 8);
         if (!Find()) return GW_E_NOTFOUND;
+        HRESULT defined = CheckDefined(*mb_, owner_, id_, name_);
+        if (FAILED(defined)) return defined;
         return mb_->Commit({{"op", "field.clear"}, {"owner", OwnerName(owner_)}, {"id", id_}, {"name", name_}});
     }
 private:

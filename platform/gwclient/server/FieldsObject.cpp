@@ -5,6 +5,8 @@ namespace gw {
 
 namespace {
 
+const char kErrUndefined[] = "The address book has no definition of the field: ";
+
 class FieldsObject : public ComObject, public IGWFields {
 public:
     FieldsObject(const MailboxPtr& mb, FieldOwner owner, long id) : mb_(mb), owner_(owner), id_(id) {}
@@ -38,6 +40,8 @@ public:
         const std::string n = TextOf(name);
         if (n.empty()) return E_INVALIDARG;
         if (FindField(*fields, n)) return Fail(GW_E_EXISTS, "A field of that name exists: " + n);
+        HRESULT defined = CheckDefined(*mb_, owner_, id_, n);
+        if (FAILED(defined)) return defined;
         std::string v;
         VARIANT text;
         VariantInit(&text);
@@ -76,6 +80,20 @@ std::vector<FieldValue>* FieldsOf(Mailbox& mb, FieldOwner owner, long id)
 }
 
 const char* OwnerName(FieldOwner o) { return o == kOwnerEntry ? "entry" : "item"; }
+
+HRESULT CheckDefined(Mailbox& mb, FieldOwner owner, long id, const std::string& name)
+{
+    if (owner != kOwnerEntry)
+        return S_OK;
+    Entry* e = mb.FindEntry(id);
+    Book* b = e ? mb.FindBook(e->book) : nullptr;
+    if (!b)
+        return GW_E_NOTFOUND;
+    for (const FieldDef& d : b->defs)
+        if (_stricmp(d.name.c_str(), name.c_str()) == 0)
+            return S_OK;
+    return Fail(GW_E_UNDEFINED, kErrUndefined + name);
+}
 
 ComObject* NewFields(const MailboxPtr& mb, FieldOwner owner, long id) { return new FieldsObject(mb, owner, id); }
 

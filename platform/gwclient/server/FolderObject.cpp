@@ -38,8 +38,16 @@ public:
         GW_ENTER("Folder", 19);
         Folder* f = Find();
         if (!f) return GW_E_NOTFOUND;
-        if (!f->parent) return GW_E_NOTFOUND;
-        return GiveOut(NewFolder(mb_, f->parent), out);
+        // The account's root folder is its own parent. A test may give a folder
+        // another parent, to make a cycle.
+        long parent = f->parent ? f->parent : f->id;
+        std::string fid;
+        if (ParentOverride(f->fid, fid)) {
+            Folder* other = mb_->FolderByFid(fid);
+            if (!other) return GW_E_NOTFOUND;
+            parent = other->id;
+        }
+        return GiveOut(NewFolder(mb_, parent), out);
     }
     HRESULT STDMETHODCALLTYPE get_Long22(long* p) override { GW_ENTER("Folder", 22); Folder* f = Find(); return f ? OutLong(f->long22, p) : GW_E_NOTFOUND; }
     HRESULT STDMETHODCALLTYPE get_Flag23(VARIANT_BOOL* p) override { GW_ENTER("Folder", 23); Folder* f = Find(); return f ? OutFlag(f->flag23, p) : GW_E_NOTFOUND; }

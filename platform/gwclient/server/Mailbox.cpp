@@ -1,6 +1,7 @@
 #include "Mailbox.h"
 #include <wincrypt.h>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <cstdio>
 #include <map>
@@ -26,6 +27,7 @@ std::map<std::wstring, std::weak_ptr<Mailbox>>& OpenMailboxes()
     return m;
 }
 std::weak_ptr<Mailbox> g_current;
+std::atomic<JournalFault> g_journalFault{kJournalSound};
 
 bool ReadWholeFile(const std::wstring& path, std::string& out, DWORD& err)
 {
@@ -587,8 +589,15 @@ std::shared_ptr<Mailbox> Mailbox::Open(const std::wstring& path, HRESULT& hr, st
         mb->seq_ = op["seq"].get<long>();
         mb->dirty_ = true;
     }
-    mb->journal_ = CreateFileW(jpath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    // Written at its end only; a failed append is cut off again (Append).
+    mb->journal_ = CreateFileW(jpath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER end = {};
+    if (mb->journal_ != INVALID_HANDLE_VALUE && !SetFilePointerEx(mb->journal_, end, &end, FILE_END)) {
+        CloseHandle(mb->journal_);
+        mb->journal_ = INVALID_HANDLE_VALUE;
+    }
+    mb->journalSize_ = end.QuadPart;
     if (mb->journal_ == INVALID_HANDLE_VALUE) {
         DWORD err = GetLastError();
         hr = err == ERROR_SHARING_VIOLATION ? 0x80040204L : 0x80040202L;
@@ -654,6 +663,34 @@ void Mailbox::Touch(Item& it, const json& op)
         it.props["modified"] = *m;
 }
 
+void Mailbox::SetJournalFault(JournalFault fault) { g_journalFault = fault; }
+
+// Appends one line to the journal and makes it durable. A line that fails is cut off
+// again, so that no part of it is replayed at the next login; where even that fails,
+// the mailbox takes no further change.
+bool Mailbox::Append(const std::string& line)
+{
+    if (journal_ == INVALID_HANDLE_VALUE || journalBroken_)
+        return false;
+    const JournalFault fault = g_journalFault;
+    bool ok = false;
+    if (fault == kJournalAppendFails)
+        WriteAll(journal_, line.substr(0, line.size() / 2));
+    else
+        ok = WriteAll(journal_, line) && fault != kJournalFlushFails &&
+             (!SyncEachChange() || FlushFileBuffers(journal_));
+    if (ok) {
+        journalSize_ += static_cast<LONGLONG>(line.size());
+        return true;
+    }
+    LARGE_INTEGER at;
+    at.QuadPart = journalSize_;
+    if (!SetFilePointerEx(journal_, at, nullptr, FILE_BEGIN) || !SetEndOfFile(journal_) ||
+        (SyncEachChange() && !FlushFileBuffers(journal_)))
+        journalBroken_ = true;
+    return false;
+}
+
 HRESULT Mailbox::Commit(json op)
 {
     if (ChangesAnItem(op) && !op.contains("modified")) {
@@ -665,9 +702,7 @@ HRESULT Mailbox::Commit(json op)
         op["modified"] = TextFromDate(date);
     }
     op["seq"] = seq_ + 1;
-    const std::string line = op.dump() + "\n";
-    if (journal_ == INVALID_HANDLE_VALUE || !WriteAll(journal_, line) ||
-        (SyncEachChange() && !FlushFileBuffers(journal_)))
+    if (!Append(op.dump() + "\n"))
         return 0x80040205L;  // GW_E_STORAGE
     ++seq_;
     dirty_ = true;

@@ -83,6 +83,10 @@ struct Account {
     std::string passwordSalt, passwordHash;  // hex; both empty: no password
 };
 
+// Faults of the journal that tests inject: the append stops half-way through its line,
+// or the line is written and its flush fails.
+enum JournalFault { kJournalSound = 0, kJournalAppendFails = 1, kJournalFlushFails = 2 };
+
 // Item kinds, as the class name selects them.
 enum ItemKind { kAppointment = 1, kDocumentReference = 2, kMail = 3, kNote = 4, kPhone = 5, kTask = 6 };
 long KindOfClass(const std::string& className);
@@ -109,6 +113,7 @@ public:
 
     // Every change goes through here: journalled (durable on return), then applied.
     HRESULT Commit(json op);
+    static void SetJournalFault(JournalFault fault);
 
     // Data, read directly by the objects.
     Account account;
@@ -142,9 +147,12 @@ private:
     json SaveFolder(const Folder& f) const;
     json SaveItem(const Item& it) const;
     void Fold();
+    bool Append(const std::string& line);
 
     std::wstring path_;
     HANDLE journal_ = INVALID_HANDLE_VALUE;
+    LONGLONG journalSize_ = 0;    // bytes of whole, durable lines
+    bool journalBroken_ = false;  // a failed append could not be undone: no more changes
     long nextId_ = 1;
     long seq_ = 0;        // last change in the file or the journal
     bool dirty_ = false;  // changes since the file was written

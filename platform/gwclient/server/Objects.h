@@ -19,6 +19,9 @@ HRESULT ItemGone();
 // The custom fields of an entry or an item; null when it no longer exists.
 std::vector<FieldValue>* FieldsOf(Mailbox& mb, FieldOwner owner, long id);
 const char* OwnerName(FieldOwner owner);
+// A field of an entry is written only when its book defines it (GW_E_UNDEFINED
+// otherwise); the fields of items need no definition.
+HRESULT CheckDefined(Mailbox& mb, FieldOwner owner, long id, const std::string& name);
 
 ComObject* NewApplication();
 ComObject* NewCommand();

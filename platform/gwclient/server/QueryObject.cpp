@@ -18,12 +18,14 @@ public:
             return static_cast<IGWQuery2*>(this);
         return nullptr;
     }
-    // The search runs at once; it is complete when Start returns.
+    // The search runs when started; it reports itself complete after the number of
+    // polls that the test control set, and its results stay empty until then.
     HRESULT STDMETHODCALLTYPE Start() override
     {
         GW_ENTER("Query", 4);
         results_.clear();
         completed_ = false;
+        pollsLeft_ = QueryPolls();
         if (locations_->folders.empty()) {
             completed_ = true;
             return S_OK;
@@ -33,7 +35,14 @@ public:
         return hr;
     }
     HRESULT STDMETHODCALLTYPE Refresh() override { GW_ENTER("Query", 5); return S_OK; }
-    HRESULT STDMETHODCALLTYPE get_Completed(VARIANT_BOOL* p) override { GW_ENTER("Query", 6); return OutFlag(completed_, p); }
+    HRESULT STDMETHODCALLTYPE get_Completed(VARIANT_BOOL* p) override
+    {
+        GW_ENTER("Query", 6);
+        if (!completed_ || pollsLeft_ == 0)
+            return OutFlag(completed_, p);
+        --pollsLeft_;
+        return OutFlag(false, p);
+    }
     HRESULT STDMETHODCALLTYPE put_Expression(VARIANT v) override
     {
         GW_ENTER("Query", 7);
@@ -50,15 +59,21 @@ public:
         locations_->Ref();
         return GiveOut(locations_, out);
     }
-    HRESULT STDMETHODCALLTYPE get_Results(IUnknown** out) override { GW_ENTER("Query", 10); return GiveOut(NewMessageList(mb_, results_), out); }
+    HRESULT STDMETHODCALLTYPE get_Results(IUnknown** out) override
+    {
+        GW_ENTER("Query", 10);
+        return GiveOut(NewMessageList(mb_, Done() ? results_ : std::vector<long>()), out);
+    }
     HRESULT STDMETHODCALLTYPE get_Flag12(VARIANT_BOOL* p) override { GW_ENTER("Query", 12); return OutFlag(false, p); }
     HRESULT STDMETHODCALLTYPE get_Flag14(VARIANT_BOOL* p) override { GW_ENTER("Query", 14); return OutFlag(false, p); }
 private:
+    bool Done() const { return completed_ && pollsLeft_ == 0; }
     MailboxPtr mb_;
     LocationsObject* locations_;
     std::string expression_;
     std::vector<long> results_;
     bool completed_ = false;
+    long pollsLeft_ = 0;
 };
 
 } // namespace

@@ -51,7 +51,11 @@ json NewMailbox(const std::string& user, const std::string& name, long entries, 
          {"props", {{"date", "2024-05-02 00:00:00"}, {"boxType", 3}}}, {"kindProps", {{"date", "2024-05-02 00:00:00"}}}}});
     root["folders"] = json::array({mailbox, calendar, Folder("9.", "Cabinet", 5, "cabinet"),
                                    Folder("A.", "Work In Progress", 7, "work"), Folder("B.", "Sent Items", 8, nullptr)});
-    json book = {{"name", kPersonalBook}, {"kind", 1}, {"fieldDefinitions", json::array()}, {"entries", json::array()}};
+    // The book defines the fields that its entries hold, as GroupWise requires.
+    json definitions = json::array();
+    for (const char* field : {"Company", "Office Phone Number", "Title"})
+        definitions.push_back({{"name", field}, {"type", 1}});
+    json book = {{"name", kPersonalBook}, {"kind", 1}, {"fieldDefinitions", definitions}, {"entries", json::array()}};
     for (long i = 1; i <= entries; ++i) {
         const std::string n = std::to_string(i);
         book["entries"].push_back({{"name", "Contact " + n}, {"email", "contact" + n + "@example.org"}, {"kind", 1},

@@ -342,6 +342,7 @@ w("#define GW_E_INUSE        ((HRESULT)0x80040204L)  // mailbox opened by anothe
 w("#define GW_E_STORAGE      ((HRESULT)0x80040205L)  // a change could not be made durable")
 w("#define GW_E_EXISTS       ((HRESULT)0x80040206L)  // an object of that name exists")
 w("#define GW_E_SYNTAX       ((HRESULT)0x80040207L)  // malformed search formula or filter expression")
+w("#define GW_E_UNDEFINED    ((HRESULT)0x80040208L)  // a field without a definition in its address book")
 w("")
 for n, g, c in CLASSES:
     w("// %s: {%s}" % (c, g))
