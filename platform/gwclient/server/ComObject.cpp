@@ -24,6 +24,7 @@ volatile LONG g_live = 0;
 std::mutex g_lock;
 std::string g_lastError;
 long g_apiMajor = -1, g_apiMinor = 0;
+long g_reportedMajor = -1, g_reportedMinor = 0;  // of the settings, at their last reading
 struct Fault { std::string iface; int position; int skip; };
 std::vector<Fault> g_faults;
 std::vector<IID> g_refused;
@@ -70,6 +71,21 @@ unsigned long ClientBuild()
     return static_cast<unsigned long>(wcstol(value, nullptr, 10));
 }
 
+// The version that the client last reported, without reading the settings again: the
+// installed client's version stays as it is within a process (a test override aside).
+void ReportedApiVersion(long& major, long& minor)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        if (g_apiMajor < 0 && g_reportedMajor >= 0) {
+            major = g_reportedMajor;
+            minor = g_reportedMinor;
+            return;
+        }
+    }
+    ApiVersion(major, minor);
+}
+
 // False for a revision that the API version or the client build in use lacks.
 bool Offered(REFIID iid)
 {
@@ -77,7 +93,7 @@ bool Offered(REFIID iid)
         if (!IsEqualIID(*r.iid, iid))
             continue;
         long major = 0, minor = 0;
-        ApiVersion(major, minor);
+        ReportedApiVersion(major, minor);
         if (major < r.major || (major == r.major && minor < r.minor))
             return false;
         return r.build == 0 || ClientBuild() >= r.build;
@@ -212,12 +228,16 @@ void ApiVersion(long& major, long& minor)
     minor = kDefaultMinor;
     char env[32];
     DWORD n = GetEnvironmentVariableA(kApiEnv, env, sizeof env);
-    if (n > 0 && n < sizeof env && ParseVersion(env, major, minor))
-        return;
-    wchar_t value[32];
-    DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, kClientKey, kApiValue, RRF_RT_REG_SZ, nullptr, value, &size) == ERROR_SUCCESS)
-        ParseVersion(Narrow(value).c_str(), major, minor);
+    if (!(n > 0 && n < sizeof env && ParseVersion(env, major, minor))) {
+        wchar_t value[32];
+        DWORD size = sizeof value;
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, kClientKey, kApiValue, RRF_RT_REG_SZ, nullptr, value, &size) ==
+            ERROR_SUCCESS)
+            ParseVersion(Narrow(value).c_str(), major, minor);
+    }
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_reportedMajor = major;
+    g_reportedMinor = minor;
 }
 
 long QueryPolls()
