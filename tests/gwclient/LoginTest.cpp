@@ -174,7 +174,23 @@ TEST_F(LoginTest, ToolMakesAMailboxThatLogsIn)
     HRESULT hr;
     EXPECT_FALSE(Login("jdoe", "", &hr));
     EXPECT_EQ(GW_E_PASSWORD, hr);
-    EXPECT_TRUE(Login("jdoe", "secret", &hr));
+    {
+        Ptr<IGWAccount> acct = Login("jdoe", "secret", &hr);
+        ASSERT_TRUE(acct);
+        // Its book defines the fields that its entries hold: they can be written.
+        Ptr<IGWAddressBookEntries> entries = FirstBookEntries(acct.p);
+        Var first(1L), title("Title"), t1(1L), value("Chief");
+        IUnknown* u = nullptr;
+        ASSERT_EQ(S_OK, entries->Item(first, &u));
+        Ptr<IGWAddressBookEntry> e = Ptr<IGWAddressBookEntry>::From(u, IID_IGWAddressBookEntry);
+        u = nullptr;
+        e->get_Fields(&u);
+        Ptr<IGWFields> fields = Ptr<IGWFields>::From(u, IID_IGWFields);
+        u = nullptr;
+        ASSERT_EQ(S_OK, fields->Item(title, t1, &u));
+        Ptr<IGWField> f = Ptr<IGWField>::From(u, IID_IGWField);
+        EXPECT_EQ(S_OK, f->put_Value(value));
+    }
     // A second "new" on the same file refuses and leaves it alone.
     const std::string made = ReadFileText(MailboxPath());
     ASSERT_TRUE(CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
