@@ -186,7 +186,10 @@ void CPdaFolderRecord::SetFromFolder(const CGWFolder& folder)
 int CPdaFolderRecord::RemoveStaleRecords(CSyncClientApp& app, CPdaUserPreferences& prefs)
 {
     CGWAccount* pAccount = app.m_pSession ? app.m_pSession->m_pAccount : NULL;
-    if (!pAccount || !pAccount->GetFolders() || !pAccount->m_pFolders)
+    // The collection is made once; later calls answer FALSE and keep it.
+    if (pAccount)
+        pAccount->GetFolders();
+    if (!pAccount || !pAccount->m_pFolders)
         return 1;
     const GWQuerySettings* pQuery = app.m_pParams ? app.m_pParams->m_pQuerySettings : NULL;
     BOOL bKeepDeleted = pQuery && pQuery->m_nDeleteOnHH != 0;

@@ -6,6 +6,7 @@
 #include "AppStrings.h"
 #include "ClientIds.h"
 #include "ClientSettings.h"
+#include "Countdown.h"
 #include "DateTimeHelpers.h"
 #include "GWAccount.h"
 #include "GWClientSyncParams.h"
@@ -31,6 +32,8 @@ const char kLanguageValue[] = "Interface Language";
 const char kLanguageDllBase[] = "KWCLNT";
 const char kLanguageDllMissing[] = "Error: Localized interface language DLL not found\n\n";
 const UINT kMessageSeconds = 60;
+// Tests shorten the countdowns of the boxes through this variable.
+const char kSecondLengthVariable[] = "KW_COUNTDOWN_SECOND_MS";
 
 // GroupWise requirements of the library's own session.
 const long kRequiredAPIMajor = 2;
@@ -134,6 +137,9 @@ void CSyncClientApp::DeleteFolderMap()
 BOOL CSyncClientApp::InitInstance()
 {
     InstallConduitYield();
+    char szSecond[16] = {0};
+    if (GetEnvironmentVariableA(kSecondLengthVariable, szSecond, sizeof(szSecond)) > 0)
+        CCountdown::SetSecondLength(strtoul(szSecond, NULL, 10));
     SetCrtLocale(LC_ALL, ".ACP");
     SetCurrentFolder(GetModuleFolder(FALSE), TRUE);
     CString strAppName;

@@ -125,6 +125,7 @@ private:
     void DeleteFolderMap();
     BOOL CheckCommandLineValue(LPCSTR pszLabel, const CString& strValue, BOOL bSwitchAllowed);
     void BuildCommandLine();
+    void ForgetPassword();
     void LogAccount();
     void RepairPlaceholderName(BOOL bRunning);
     int MapSubFolders(CGWAccount* pAccount, CGWFolder* pFolder);

@@ -61,6 +61,13 @@ void ReplacePlaceholder(CGWFolder* pFolder, const CString& strName)
 }
 } // namespace
 
+// The password is needed no longer than the login.
+void CSyncClientApp::ForgetPassword()
+{
+    m_strConnectPassword.Empty();
+    ClientSettings::SetLoginPassword(CString());
+}
+
 // A value that goes into the login command line may not end its switch early.
 BOOL CSyncClientApp::CheckCommandLineValue(LPCSTR pszLabel, const CString& strValue, BOOL bSwitchAllowed)
 {
@@ -124,7 +131,7 @@ int CSyncClientApp::ConnectToGroupWise(int)
                      CheckCommandLineValue("Login Other", ClientSettings::GetLoginOther(), TRUE);
         if (!bSafe)
         {
-            m_strConnectPassword.Empty();
+            ForgetPassword();
             RestoreCursor();
             YieldToSync(0);
             return 0;
@@ -136,7 +143,7 @@ int CSyncClientApp::ConnectToGroupWise(int)
         YieldToSync(0);
         if (IsCancelled())
         {
-            m_strConnectPassword.Empty();
+            ForgetPassword();
             RestoreCursor();
             YieldToSync(0);
             return 0;
@@ -153,9 +160,7 @@ int CSyncClientApp::ConnectToGroupWise(int)
             Log(kViaPrimary);
             bLoggedIn = m_pSession->LoginPrimary(m_strConnectUserID, m_strConnectCmdLine, m_strConnectPassword, 0, 1);
         }
-        // The password is needed no longer than the login.
-        m_strConnectPassword.Empty();
-        ClientSettings::SetLoginPassword(CString());
+        ForgetPassword();
         if (!bLoggedIn || !m_pSession->m_pAccount)
         {
             RestoreCursor();

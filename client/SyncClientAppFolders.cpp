@@ -79,7 +79,10 @@ int CSyncClientApp::AddMappedFolder(CGWFolder* pFolder)
 
 int CSyncClientApp::LoadFolderMap(CGWAccount* pAccount)
 {
-    if (!pAccount || !pAccount->GetFolders() || !pAccount->m_pFolders)
+    // The collection is made once; later calls answer FALSE and keep it.
+    if (pAccount)
+        pAccount->GetFolders();
+    if (!pAccount || !pAccount->m_pFolders)
         return 0;
     const GWQuerySettings* pQuery = m_pParams ? m_pParams->m_pQuerySettings : NULL;
     if (pQuery && pQuery->m_pFolders)
@@ -215,7 +218,8 @@ int CSyncClientApp::ClassifyFolder(CGWFolder* pFolder)
 }
 
 // With an empty map the folder's identifier may still be in GroupWise form; it is
-// compared in handheld form, as the records hold it.
+// compared in handheld form, as the records hold it. A record of the folder's own
+// identifier is its record also after a rename, so that no second record is written.
 CPdaFolderRecord* CSyncClientApp::FindFolderRecord(CGWFolder* pFolder)
 {
     CString strID = ToHandheldFolderId(pFolder->m_strFolderID);
@@ -223,9 +227,11 @@ CPdaFolderRecord* CSyncClientApp::FindFolderRecord(CGWFolder* pFolder)
     {
         CPdaFolderRecord* pRecord = static_cast<CPdaFolderRecord*>(m_UserPrefs.m_FolderRecords.GetNext(pos));
         YieldToSync(0);
+        if (!strID.IsEmpty() && pRecord->m_strID.CompareNoCase(strID) == 0)
+            return pRecord;
         if (pRecord->m_strName.CompareNoCase(pFolder->m_strName) == 0)
         {
-            if (pRecord->m_strID.CompareNoCase(strID) == 0 || (pFolder->m_bFlag23 && pRecord->m_nGWFlag != 0))
+            if (pFolder->m_bFlag23 && pRecord->m_nGWFlag != 0)
                 return pRecord;
         }
         else if (pRecord->m_nKind == CPdaFolderRecord::KindByte(pFolder->m_nFolderType) &&
