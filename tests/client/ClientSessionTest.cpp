@@ -16,6 +16,7 @@
 #include "GWStandIn.h"
 #include "LanguageLibrary.h"
 #include "PdaFolderRecord.h"
+#include "PdaMessageRecord.h"
 #include "Registry.h"
 #include "SyncCancelDlg.h"
 #include "SyncClientApp.h"
@@ -328,8 +329,12 @@ TEST_F(ClientSession, UserRecordIsCheckedAgainstTheGroupWiseUserAndRewritten)
         EXPECT_NE(std::string(4, '\0'), bytes.substr(7, 4));
         // Every carried byte as the handheld wrote it.
         for (size_t i = 11; i < 352; ++i)
+        {
             if (i != 26)
+            {
                 EXPECT_EQ(c.record[i], bytes[i]) << i;
+            }
+        }
     }
 }
 
@@ -400,4 +405,40 @@ TEST_F(ClientSession, MissingDatabasesAreToldOnceAndLoggedEachTime)
     EXPECT_FALSE(bOpen);
     std::string log = Log();
     EXPECT_EQ(std::string("\t\tError: Database does not exist\r\n\t\tError: Database does not exist\r\n"), log);
+}
+
+TEST_F(ClientSession, MessageRecordsAreAddedWithTheirIdAndReplacedInPlace)
+{
+    CSyncClientApp app;
+    app.m_pParams = &m_params;
+    ASSERT_EQ(0, app.OpenDatabase(&app.m_MessageDB.m_bHandle, CSyncClientApp::eDatabaseMessages, &app.m_bMsgDBOpen));
+    CPdaMessageRecord rec(6);
+    rec.m_strKey = "KEY-1";
+    rec.m_strSubject = "First";
+    ASSERT_EQ(0, CPdaMessageRecord::WriteToDatabase(app.m_MessageDB, rec, FALSE));
+    DWORD dwId = rec.m_rec.m_dwRecordId;
+    EXPECT_NE(0u, dwId);
+    rec.m_strSubject = "Second";
+    ASSERT_EQ(0, CPdaMessageRecord::WriteToDatabase(app.m_MessageDB, rec, TRUE));
+    EXPECT_EQ(dwId, rec.m_rec.m_dwRecordId);
+    std::string expected(reinterpret_cast<char*>(rec.m_rec.m_pBuffer), rec.m_rec.m_dwRecordSize);
+    app.CloseDatabase(&app.m_MessageDB.m_bHandle, &app.m_bMsgDBOpen);
+    app.m_pParams = NULL;
+    std::vector<StoredRecord> records = ReadDatabase(m_world->m_handheld.m_path, "KWMsgDB");
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(dwId, records[0].dwId);
+    EXPECT_EQ(expected, records[0].bytes);
+}
+
+TEST_F(ClientSession, DamagedFolderRecordIsLoggedAndSkipped)
+{
+    CreateDatabase(m_world->m_handheld.m_path, "KWUserDB", kTypeUser,
+                   {UserRecord(""), std::string("\x05\x80\x00\x00\x00\x00\x00\x01\x00No NUL", 15),
+                    FolderRecord("Trash", "KW3", 0, 1)});
+    ASSERT_EQ(0, Sync());
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "\tError: Damaged record skipped: index 1")) << Log();
+    // The good record after it was read: Trash was found again, not lost.
+    auto folders = Folders();
+    EXPECT_NE(nullptr, FindFolder(folders, "Trash"));
 }

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "DateComparison.h"
 #include "GWClientSyncParams.h"
 #include "GWFolder.h"
 #include "GWQuerySettings.h"
@@ -382,7 +383,9 @@ TEST(UserRecordLayout, TenThousandMutatedRecordsUnpackWithinTheirBytesOrAreRefus
         prefs.m_rec.m_wBufferSize = static_cast<WORD>(bytes.size());
         prefs.m_rec.m_dwRecordSize = static_cast<DWORD>(bytes.size());
         if (prefs.Unpack() == 0)
+        {
             ASSERT_EQ(0, prefs.Pack());
+        }
     }
 }
 
@@ -436,4 +439,15 @@ TEST(RecordText, CarriageReturnsAreDroppedAndCountedInTheEstimate)
     EXPECT_EQ(0, memcmp(buf, "a\nb", 4));
     EXPECT_EQ(5u, CSyncClientApp::RecordStringSize("a\r\nb"));
     EXPECT_EQ(0, CSyncClientApp::WriteRecordString(buf, ""));
+}
+
+TEST(DateComparison, SecondsCountOnlyWithTheFlag)
+{
+    COleDateTime a(2024, 3, 1, 10, 0, 0), b(2024, 3, 1, 10, 0, 59), c(2024, 3, 1, 10, 1, 0);
+    EXPECT_EQ(-1, CompareDateTimes(&a, &b, TRUE));
+    EXPECT_EQ(0, CompareDateTimes(&a, &b, FALSE));
+    EXPECT_EQ(1, CompareDateTimesByValue(c, b, FALSE));
+    EXPECT_EQ(0, CompareDateTimesByValue(b, b, TRUE));
+    EXPECT_EQ(0, CompareDatesByValue(a, COleDateTime(2024, 3, 1, 23, 0, 0)));
+    EXPECT_EQ(-1, CompareDatesByValue(a, COleDateTime(2024, 3, 2, 0, 0, 0)));
 }
