@@ -290,6 +290,7 @@ TEST_F(ClientSession, UserRecordIsCheckedAgainstTheGroupWiseUserAndRewritten)
         {"empty user id", UserRecord(""), nullptr},
         {"same user in another letter case, version 1.5", UserRecord("JDOE", 1, 5), nullptr},
         {"version 2.0", UserRecord("jdoe", 2, 0), nullptr},
+        {"a record larger than 1320 bytes", UserRecord("jdoe", 1, 0, std::string(2000, 'n')), nullptr},
         {"version 2.1", UserRecord("jdoe", 2, 1), "Error: Invalid Database Version: 2.1"},
         {"another user", UserRecord("ann"), "Error: Mismatching User ID: GroupWise: jdoe    Palm: ann"},
         {"no user record", FolderRecord("x", "0.1", 0), "Error: Invalid user preference record"},
@@ -441,4 +442,29 @@ TEST_F(ClientSession, DamagedFolderRecordIsLoggedAndSkipped)
     // The good record after it was read: Trash was found again, not lost.
     auto folders = Folders();
     EXPECT_NE(nullptr, FindFolder(folders, "Trash"));
+}
+
+TEST_F(ClientSession, PlaceholderAccountNameComesFromTheRunningClient)
+{
+    std::string mailbox = SampleMailbox();
+    mailbox.replace(mailbox.find("\"John Doe\", \"email\""), 10, "\"$$$\"");
+    mailbox.replace(mailbox.find("\"account\": {"), 12, "\"account\": {\"clientName\": \"Jane Client\", ");
+    WriteText(m_world->m_mailbox.File("jdoe.json"), mailbox);
+    struct Case
+    {
+        BOOL bRunning;
+        const char* pszName;
+    } cases[] = {{FALSE, "$$$"}, {TRUE, "Jane Client"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        GwStandInSetRunning(c.bRunning);
+        ClearLog();
+        ASSERT_EQ(0, Sync());
+        EXPECT_TRUE(Has(Log(), std::string("Account Display Name: ") + c.pszName + "\r\n")) << Log();
+        EndApp();
+        std::vector<StoredRecord> records = m_world->UserDB();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(c.pszName, TextsAfter(records[0].bytes, 352)[0]);
+    }
 }
