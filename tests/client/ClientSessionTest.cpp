@@ -468,3 +468,18 @@ TEST_F(ClientSession, PlaceholderAccountNameComesFromTheRunningClient)
         EXPECT_EQ(c.pszName, TextsAfter(records[0].bytes, 352)[0]);
     }
 }
+
+TEST_F(ClientSession, HandheldToGroupWiseOnlyRewritesTheRecordsThatExist)
+{
+    CreateDatabase(m_world->m_handheld.m_path, "KWUserDB", kTypeUser,
+                   {UserRecord(""), FolderRecord("Mailbox", "0.", 4, 0, "1.")});
+    m_params.m_dwSyncType = 2;
+    ASSERT_EQ(0, Sync());
+    EndApp();
+    auto folders = Folders();
+    ASSERT_EQ(1u, folders.size());
+    EXPECT_EQ("Mailbox", folders[0][1]);
+    // Rewritten from GroupWise: position 0 (the first record written), kind code, and no
+    // children (its sub-folders are all of kind 0).
+    EXPECT_EQ(std::string("\x05\xE0\x00\x01\x00\x0A\x04\x01\x00", 9), folders[0][0]);
+}
