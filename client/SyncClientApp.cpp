@@ -4,10 +4,13 @@
 
 #include "AppServices.h"
 #include "AppStrings.h"
+#include "ClientIds.h"
 #include "ClientSettings.h"
+#include "Countdown.h"
 #include "DateTimeHelpers.h"
 #include "GWAccount.h"
 #include "GWClientSyncParams.h"
+#include "GWCall.h"
 #include "GWFolder.h"
 #include "GWQuerySettings.h"
 #include "GWSession.h"
@@ -29,6 +32,8 @@ const char kLanguageValue[] = "Interface Language";
 const char kLanguageDllBase[] = "KWCLNT";
 const char kLanguageDllMissing[] = "Error: Localized interface language DLL not found\n\n";
 const UINT kMessageSeconds = 60;
+// Tests shorten the countdowns of the boxes through this variable.
+const char kSecondLengthVariable[] = "KW_COUNTDOWN_SECOND_MS";
 
 // GroupWise requirements of the library's own session.
 const long kRequiredAPIMajor = 2;
@@ -47,6 +52,20 @@ const char kFalse[] = "FALSE";
 const WORD kStatusMaxMessages = 32000;
 const WORD kStatusMinWritten = 250;
 
+// "Timeout" under the settings key: how long a box of the object layer waits while a
+// synchronization runs.
+const char kEnvironment[] = "Environment";
+const char kTimeoutValue[] = "Timeout";
+const DWORD kDefaultTimeout = 60;
+
+DWORD g_dwLayerBoxSeconds = kDefaultTimeout;
+
+// The object layer's failure boxes close themselves while a synchronization runs.
+void TimedLayerBox(LPCSTR pszText, UINT nType)
+{
+    ConduitMessageBox(pszText, nType, NULL, g_dwLayerBoxSeconds, 0, IDOK, NULL, NULL);
+}
+
 CString LanguageDllName(const CString& strCode)
 {
     CString strName = kLanguageDllBase + strCode + ".dll";
@@ -57,6 +76,13 @@ CString LanguageDllName(const CString& strCode)
 
 BEGIN_MESSAGE_MAP(CSyncClientApp, CWinApp)
 END_MESSAGE_MAP()
+
+CSyncClientApp* CSyncClientApp::s_pCurrent = NULL;
+
+CSyncClientApp* CSyncClientApp::Current()
+{
+    return s_pCurrent;
+}
 
 CSyncClientApp::CSyncClientApp()
     : m_pParams(NULL),
@@ -74,6 +100,7 @@ CSyncClientApp::CSyncClientApp()
       m_dwSpaceReserve2(0)
 {
     m_pFolderMap->InitHashTable(kFolderMapBuckets);
+    s_pCurrent = this;
 }
 
 CSyncClientApp::~CSyncClientApp()
@@ -83,6 +110,8 @@ CSyncClientApp::~CSyncClientApp()
     m_pSession = NULL;
     m_pParams = NULL;
     m_pStatusDlg = NULL;
+    if (s_pCurrent == this)
+        s_pCurrent = NULL;
 }
 
 // The account owns its root folder; every other folder of the map is the map's.
@@ -108,6 +137,9 @@ void CSyncClientApp::DeleteFolderMap()
 BOOL CSyncClientApp::InitInstance()
 {
     InstallConduitYield();
+    char szSecond[16] = {0};
+    if (GetEnvironmentVariableA(kSecondLengthVariable, szSecond, sizeof(szSecond)) > 0)
+        CCountdown::SetSecondLength(strtoul(szSecond, NULL, 10));
     SetCrtLocale(LC_ALL, ".ACP");
     SetCurrentFolder(GetModuleFolder(FALSE), TRUE);
     CString strAppName;
@@ -189,13 +221,31 @@ int CSyncClientApp::PerformSync(GWClientSyncParams* pParams, int* pnStatus)
 {
     if (!pParams)
         return 1;
+    // A box that the object layer shows during the call closes itself; a hook that is
+    // already set (a test capturing the boxes) stays.
+    DWORD dwTimeout = kDefaultTimeout;
+    if (GetRegNumber(pParams->m_strSettingsKey + kEnvironment, kTimeoutValue, &dwTimeout, HKEY_CURRENT_USER))
+        g_dwLayerBoxSeconds = dwTimeout < 1 ? 1 : dwTimeout;
+    GWMessageHook pPreviousHook = GWSetMessageHook(TimedLayerBox);
+    if (pPreviousHook)
+        GWSetMessageHook(pPreviousHook);
     int nResult = RunSteps(pParams, pnStatus);
+    // A step that stopped because the user cancelled is no failure of the session.
+    if (nResult != 0 && pnStatus && m_pStatusDlg && m_pStatusDlg->m_bCancelled)
+        *pnStatus = eClientStatusCancelled;
     SortPdaRecords();
+    // No database stays open past the call: the handheld keeps only what was closed.
+    if (m_bMsgDBOpen)
+        CloseDatabase(&m_MessageDB.m_bHandle, &m_bMsgDBOpen);
+    if (m_bUserDBOpen)
+        CloseDatabase(&m_UserPrefs.m_bHandle, &m_bUserDBOpen);
     YieldToSync(0);
     if (m_pStatusDlg && m_pStatusDlg->GetSafeHwnd() && m_pStatusDlg->IsWindowVisible())
         m_pStatusDlg->ShowWindow(SW_HIDE);
     m_pStatusDlg = NULL;
     m_pParams = NULL;
+    if (!pPreviousHook)
+        GWSetMessageHook(NULL);
     return nResult;
 }
 
@@ -339,21 +389,36 @@ int CSyncClientApp::ChooseSyncStatus(WORD wMsgRecordCount, WORD wRecordsWritten,
                : 1;
 }
 
-// ----- Steps that come with the handheld databases and the GroupWise passes -------------
-// Until then each completes without work.
+// ----- Steps of the second half of the synchronization --------------------------------
+// Until they come, each completes without work.
 
-int CSyncClientApp::ConnectToGroupWise(int)
-{
-    m_bConnected = TRUE;
-    return 1;
-}
-
-int CSyncClientApp::ProcessUserDatabaseInformation() { return 0; }
 int CSyncClientApp::ProcessPDARecords() { return 0; }
 int CSyncClientApp::ProcessGroupWiseRecords() { return 0; }
 int CSyncClientApp::RemoveOldMessages() { return 0; }
-int CSyncClientApp::StoreSyncStatus(int) { return 0; }
 int CSyncClientApp::SortPdaRecords() { return 0; }
+int CSyncClientApp::ReadMessageDatabase() { return 0; }
 void CSyncClientApp::ShowSendFailures() {}
-void CSyncClientApp::CountMessages() {}
-int CSyncClientApp::StoredSyncStatus() const { return 0; }
+
+// ----- Status window ---------------------------------------------------------------------
+
+BOOL CSyncClientApp::IsCancelled() const
+{
+    return m_pStatusDlg && m_pStatusDlg->m_bCancelled;
+}
+
+void CSyncClientApp::ShowStatusLine(UINT nStringId)
+{
+    if (!m_pStatusDlg || !m_pStatusDlg->GetSafeHwnd())
+        return;
+    m_pStatusDlg->SetDlgItemText(IDC_SYNC_STATUS, LoadResString(nStringId) + "...");
+    if (!m_pStatusDlg->IsWindowVisible())
+        m_pStatusDlg->ShowWindow(SW_SHOWNORMAL);
+    m_pStatusDlg->UpdateWindow();
+    YieldToSync(0);
+}
+
+void CSyncClientApp::HideStatus()
+{
+    if (m_pStatusDlg && m_pStatusDlg->GetSafeHwnd() && m_pStatusDlg->IsWindowVisible())
+        m_pStatusDlg->ShowWindow(SW_HIDE);
+}

@@ -3,16 +3,18 @@
 // and the holder of all state of the one client synchronization of a call.
 #include <afxwin.h>
 
-class CGWSession;
-class CSyncCancelDlg;
-struct GWClientSyncParams;
+#include "GWClientSyncParams.h"
+#include "PdaMessageDatabase.h"
+#include "PdaUserPreferences.h"
+#include "SyncMgr.h"
 
-// Failure codes written into the caller's status word.
-enum
-{
-    eClientStatusStepFailed = 2,
-    eClientStatusNoConnection = 3
-};
+class CGWAccount;
+class CGWFolder;
+class CGWMessage;
+class CGWSession;
+class CPdaFolderRecord;
+class CPdaMessageRecord;
+class CSyncCancelDlg;
 
 class CSyncClientApp : public CWinApp
 {
@@ -47,6 +49,49 @@ public:
     // Status value stored in the user preference record after a synchronization.
     static int ChooseSyncStatus(WORD wMsgRecordCount, WORD wRecordsWritten, int nStoredStatus);
 
+    // The application object of the running library (the last one constructed).
+    static CSyncClientApp* Current();
+
+    // User-database steps: 0 done, 1 failed or cancelled.
+    int GetUserDatabaseInformation();
+    int UpdateUserDatabaseInformation();
+    int PutUserDatabaseInformation();
+    int ReadMessageDatabase();
+
+    // Handheld databases of the handheld client.
+    enum { eDatabaseMessages = 0, eDatabaseUser = 1 };
+    // WritePdaRecord's answer when the handheld lacks the space.
+    enum { eWriteNoSpace = 256 };
+    long OpenDatabase(BYTE* pbHandle, int nKind, BOOL* pbOpen);
+    long CloseDatabase(BYTE* pbHandle, BOOL* pbOpen);
+    // Writes after a free-space check; a new record (id 0) receives its id in rec.
+    long WritePdaRecord(SyncRawRecord& rec);
+    static WORD WriteRecordString(BYTE* pDest, const CString& strText);
+    static DWORD RecordStringSize(const CString& strText);
+    CPdaMessageRecord* FindMessageRecord(const CGWMessage& item);
+    void LogBadRecord(const SyncRawRecord& rec);
+
+    // Folder identifiers: GroupWise "7." is handheld "0.".
+    static CString ToHandheldFolderId(const CString& strID);
+    static CString ToGroupWiseFolderId(const CString& strID);
+    // strPath lies below strAncestor: a prefix that ends at a separator.
+    static BOOL IsAncestorPath(const CString& strPath, const CString& strAncestor);
+    CPdaFolderRecord* FindFolderRecord(CGWFolder* pFolder);
+    int LoadFolderMap(CGWAccount* pAccount);
+    BOOL FindMappedFolder(const CString& strID);
+    int AddMappedFolder(CGWFolder* pFolder);
+    // 0 unrelated to the map, 1 an ancestor of a mapped folder (also when cancelled),
+    // 2 mapped itself or the map is empty.
+    int ClassifyForMap(CGWFolder* pFolder, CGWFolder** ppMapped);
+    // As ClassifyForMap; the folder takes the child count of its mapped wrapper, or of
+    // a mapped descendant.
+    int ClassifyFolder(CGWFolder* pFolder);
+
+    // The status window: cancel flag, status line 126 (interface string + "..."), hiding.
+    BOOL IsCancelled() const;
+    void ShowStatusLine(UINT nStringId);
+    void HideStatus();
+
     GWClientSyncParams* m_pParams; // borrowed for the running call
     CSyncCancelDlg* m_pStatusDlg;  // borrowed for the running call
     CFile m_fileLog;
@@ -57,6 +102,8 @@ public:
     CString m_strConnectCmdLine;
     CString m_strConnectPassword;
     BOOL m_bConnected;
+    CPdaUserPreferences m_UserPrefs;
+    CPdaMessageDatabase m_MessageDB;
     BOOL m_bUserDBOpen;
     BOOL m_bMsgDBOpen;
     BOOL m_bOpenFailureShown;
@@ -76,4 +123,13 @@ private:
     void CountMessages();
     int StoredSyncStatus() const;
     void DeleteFolderMap();
+    BOOL CheckCommandLineValue(LPCSTR pszLabel, const CString& strValue, BOOL bSwitchAllowed);
+    void BuildCommandLine();
+    void ForgetPassword();
+    void LogAccount();
+    void RepairPlaceholderName(BOOL bRunning);
+    int MapSubFolders(CGWAccount* pAccount, CGWFolder* pFolder);
+    int AskLargeFolderList();
+
+    static CSyncClientApp* s_pCurrent;
 };

@@ -54,8 +54,15 @@ struct GWClientSyncParams
     CSyncEngine* m_pSyncEngine;
 };
 
-// StartSyncGWClient(params, status): 0 completed, 1 failed (status 3: no GroupWise
-// connection, 2: a processing step failed). C calling convention, exported by name.
+// StartSyncGWClient(params, status): 0 completed, 1 did not. The status word is written
+// only then: 3 no GroupWise connection, 2 a processing step failed, 4 the user cancelled
+// (which the conduit reports as finished). C calling convention, exported by name.
+enum
+{
+    eClientStatusStepFailed = 2,
+    eClientStatusNoConnection = 3,
+    eClientStatusCancelled = 4
+};
 typedef int (__cdecl* PFN_StartSyncGWClient)(GWClientSyncParams* pParams, int* pnStatus);
 #define KW_START_SYNC_GW_CLIENT "StartSyncGWClient"
 

@@ -112,6 +112,6 @@ int CSyncConduitApp::SyncGWClient(HotSyncProperties& props)
     LogLine(kCleanupLine, kClientLogIndent);
     FreeLibrary(hClient);
     LogLine(kCompletedLine, kClientLogIndent);
-    // A failed client synchronization is reported as a failure of the session.
-    return nResult == 0 ? 0 : 1;
+    // A failed client synchronization is a failure of the session; a cancel is not.
+    return nResult == 0 || nStatus == eClientStatusCancelled ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine/EngineTestSupport.h"
+#include "ClientTestSupport.h"
 #include "GWClientSyncParams.h"
 #include "GWQuerySettings.h"
 #include "LanguageLibrary.h"
@@ -47,7 +48,10 @@ protected:
         m_strSavedLanguage = GetRegString(kLanguageKey, "Interface Language", FALSE, HKEY_CURRENT_USER);
         m_params.m_strLogFilePath = m_folder.File("session.log").c_str();
         m_params.m_bEnableLogging = TRUE;
-        m_params.m_strLoginUserID = "ann";
+        m_params.m_strLoginUserID = "jdoe";
+        m_params.m_strSettingsKey = "Software\\KwClientTest\\StartSync\\";
+        SetRegNumber("Software\\KwClientTest\\StartSync\\Environment", "Large Folder List", 1, HKEY_CURRENT_USER);
+        SetEnvironmentVariableA("KW_COUNTDOWN_SECOND_MS", "5");
         m_params.m_strLoginPassword = "s3cret-pw";
         m_params.m_nLoginIPPort = 1677;
         m_params.m_pQuerySettings = m_engine.m_pQuerySettings;
@@ -56,12 +60,15 @@ protected:
     }
     ~StartSyncTest() override
     {
+        SetEnvironmentVariableA("KW_COUNTDOWN_SECOND_MS", NULL);
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KwClientTest");
         SetRegString(kLanguageKey, "Interface Language",
                      m_strSavedLanguage.IsEmpty() ? CString("US") : m_strSavedLanguage, HKEY_CURRENT_USER);
     }
     std::vector<std::string> Lines() { return ReadLines(m_folder.File("session.log")); }
 
     ScratchFolder m_folder;
+    clienttest::ClientWorld m_world;
     CSyncEngine m_engine;
     GWClientSyncParams m_params;
     CString m_strSavedLanguage;
@@ -119,6 +126,20 @@ TEST_F(StartSyncTest, RunsWithTheLentObjectsAndLogsTheQuerySettings)
     for (const char* psz : expected)
         EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), psz)) << psz;
     EXPECT_EQ(std::string::npos, ReadWholeFile(m_folder.File("session.log")).find("s3cret-pw"));
+}
+
+// Nothing waits for a click while the synchronization runs: the object layer's box of
+// the refused login closes itself, and the call ends as a failed connection.
+TEST_F(StartSyncTest, RefusedLoginEndsWithItsBoxClosedByItself)
+{
+    CSyncCancelDlg dlg(NULL);
+    m_params.m_pCancelDlg = &dlg;
+    m_params.m_strLoginUserID = "nobody";
+    ClientLibrary library;
+    ASSERT_NE(nullptr, library.m_pfnStart);
+    int nStatus = 0;
+    EXPECT_EQ(1, library.m_pfnStart(&m_params, &nStatus));
+    EXPECT_EQ(eClientStatusNoConnection, nStatus);
 }
 
 TEST_F(StartSyncTest, LoggingOffWritesNothing)

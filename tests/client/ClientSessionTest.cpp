@@ -1,0 +1,485 @@
+// The client library's steps against the GroupWise stand-in and the Sync Manager
+// stand-in: the login, the command line, the folder map and folder records, and the
+// user preference record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "ClientSettings.h"
+#include "ClientTestSupport.h"
+#include "Countdown.h"
+#include "GWCall.h"
+#include "GWClientSyncParams.h"
+#include "GWQuerySettings.h"
+#include "GWSession.h"
+#include "GWStandIn.h"
+#include "LanguageLibrary.h"
+#include "PdaFolderRecord.h"
+#include "PdaMessageRecord.h"
+#include "Registry.h"
+#include "SyncCancelDlg.h"
+#include "SyncClientApp.h"
+#include "SyncEngine.h"
+
+using namespace clienttest;
+
+namespace
+{
+std::vector<std::string> g_boxes;
+
+void CaptureBox(LPCSTR pszText, UINT)
+{
+    g_boxes.push_back(pszText ? pszText : "");
+}
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class ClientSession : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoadLanguageDll(GetLanguageDllPath("KWCLNT", "US"));
+        CCountdown::SetSecondLength(1);
+        GWSetMessageHook(CaptureBox);
+        g_boxes.clear();
+        m_strSettingsKey = "Software\\KwClientTest\\" + std::to_string(GetCurrentProcessId()) + "\\";
+        SetRegNumber((m_strSettingsKey + "Environment").c_str(), "Large Folder List", 1, HKEY_CURRENT_USER);
+        m_world.reset(new ClientWorld);
+        m_params.m_strSettingsKey = m_strSettingsKey.c_str();
+        m_params.m_strLogFilePath = m_world->m_mailbox.File("session.log").c_str();
+        m_params.m_bEnableLogging = TRUE;
+        m_params.m_strLoginUserID = "jdoe";
+        m_params.m_pQuerySettings = m_engine.m_pQuerySettings;
+        m_params.m_pSyncEngine = &m_engine;
+        m_params.m_dwSyncType = 0;
+        m_params.m_bCreateAlarms = FALSE;
+        m_pDlg.reset(new CSyncCancelDlg(NULL));
+        m_params.m_pCancelDlg = m_pDlg.get();
+    }
+    void TearDown() override
+    {
+        EndApp();
+        m_pDlg.reset();
+        m_world.reset();
+        GwStandInSetRunning(FALSE);
+        GWSetMessageHook(NULL);
+        CCountdown::SetSecondLength(0);
+        FreeLanguageDll();
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\KwClientTest");
+    }
+    // One synchronization; the application object stays for inspection until EndApp.
+    int Sync(int* pnStatus = NULL)
+    {
+        EndApp();
+        m_pApp.reset(new CSyncClientApp);
+        int nStatus = 0;
+        int nResult = m_pApp->PerformSync(&m_params, &nStatus);
+        if (pnStatus)
+            *pnStatus = nStatus;
+        return nResult;
+    }
+    // The application object goes, and with it the session: the mailbox is written.
+    void EndApp() { m_pApp.reset(); }
+    std::string Log() const { return ReadText(m_world->m_mailbox.File("session.log")); }
+    void ClearLog() const { DeleteFileA(m_world->m_mailbox.File("session.log").c_str()); }
+    // The folder records of "KWUserDB": name to (id, parent, bytes).
+    std::vector<std::vector<std::string>> Folders() const
+    {
+        std::vector<std::vector<std::string>> folders;
+        for (const StoredRecord& r : m_world->UserDB())
+            if (!r.bytes.empty() && r.bytes[0] == 5)
+            {
+                std::vector<std::string> texts = TextsAfter(r.bytes, 9);
+                texts.insert(texts.begin(), r.bytes.substr(0, 9));
+                folders.push_back(texts);
+            }
+        return folders;
+    }
+    const std::vector<std::string>* FindFolder(const std::vector<std::vector<std::string>>& folders,
+                                               const std::string& name) const
+    {
+        for (const auto& f : folders)
+            if (f.size() > 1 && f[1] == name)
+                return &f;
+        return nullptr;
+    }
+
+    std::string m_strSettingsKey;
+    std::unique_ptr<ClientWorld> m_world;
+    CSyncEngine m_engine;
+    GWClientSyncParams m_params;
+    std::unique_ptr<CSyncCancelDlg> m_pDlg;
+    std::unique_ptr<CSyncClientApp> m_pApp;
+};
+} // namespace
+
+TEST_F(ClientSession, LoginIsPrimaryOrSecondaryByTheRunningClientAndTheDefaultAccount)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        BOOL bRunning;
+        const char* pszUser;
+        const char* pszDefault;
+        const char* pszVia;
+    } cases[] = {
+        {"client not running", FALSE, "jdoe", "other", "Connect via Primary"},
+        {"running under another account", TRUE, "jdoe", "other", "Connect via Secondary"},
+        {"empty user id", TRUE, "", "jdoe", "Connect via Primary"},
+        {"same id in another letter case", TRUE, "JDoe", "jdoe", "Connect via Primary"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        GwStandInSetRunning(c.bRunning);
+        SetHkcuString("Software\\Novell\\GroupWise\\Login Parameters\\Account Name", "", c.pszDefault);
+        // The stand-in's empty login takes its own default account.
+        if (!*c.pszUser)
+            SetHkcuString("Software\\Novell\\GroupWise\\Login Parameters\\Account Name", "", "jdoe");
+        m_params.m_strLoginUserID = c.pszUser;
+        ClearLog();
+        int nStatus = 0;
+        EXPECT_EQ(0, Sync(&nStatus));
+        EXPECT_TRUE(m_pApp->m_bConnected);
+        std::string log = Log();
+        EXPECT_TRUE(Has(log, std::string(c.pszVia) + "\r\n")) << log;
+        EXPECT_TRUE(Has(log, "Account UserID: jdoe\r\n"));
+        EXPECT_TRUE(Has(log, "Account Display Name: John Doe\r\n"));
+        EXPECT_TRUE(Has(log, "TCP/IP Port: 1677\r\n"));
+        EndApp();
+    }
+    EXPECT_TRUE(g_boxes.empty());
+
+    // A different user, whose mailbox is not there: the login fails as a connection.
+    m_params.m_strLoginUserID = "ann";
+    GwStandInSetRunning(FALSE);
+    int nStatus = 0;
+    EXPECT_EQ(1, Sync(&nStatus));
+    EXPECT_EQ(eClientStatusNoConnection, nStatus);
+    EXPECT_EQ(std::vector<std::string>{"Error: Unable to login to account"}, g_boxes);
+}
+
+TEST_F(ClientSession, CommandLineFromTheSettingsAndValuesThatWouldChangeIt)
+{
+    const std::string mailbox = m_world->m_mailbox.m_path;
+    struct Case
+    {
+        const char* pszWhat;
+        const char* pszAddress;
+        DWORD dwPort;
+        std::string caching;
+        const char* pszOther;
+        std::string expected; // empty: refused
+        const char* pszRefused;
+    } cases[] = {
+        {"address, port and other", "10.1.2.3", 1677, "", "/ph-x", " /ipa-10.1.2.3 /ipp-1677 /ph-x", ""},
+        {"caching path", "", 0, mailbox, "", " /pc-" + mailbox, ""},
+        {"quote in the address", "10.0.0.1\" /pc-c:\\other", 0, "", "", "", "Login IP Address"},
+        {"switch in the caching path", "", 0, mailbox + " /pc-c:\\other", "", "", "Login Caching Path"},
+        {"quote in the other switches", "", 0, "", "/ph-\"x", "", "Login Other"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        m_params.m_strLoginIPAddress = c.pszAddress;
+        m_params.m_nLoginIPPort = c.dwPort;
+        m_params.m_strLoginCachingPath = c.caching.c_str();
+        m_params.m_strLoginOther = c.pszOther;
+        m_params.m_strLoginPassword = "pw-Secret-1";
+        ClearLog();
+        int nStatus = 0;
+        int nResult = Sync(&nStatus);
+        std::string log = Log();
+        if (!c.expected.empty())
+        {
+            EXPECT_EQ(0, nResult);
+            EXPECT_EQ(CString(c.expected.c_str()), m_pApp->m_strConnectCmdLine);
+        }
+        else
+        {
+            EXPECT_EQ(1, nResult);
+            EXPECT_EQ(eClientStatusNoConnection, nStatus);
+            EXPECT_TRUE(Has(log, std::string("Error: Login setting refused: ") + c.pszRefused)) << log;
+            // No login is tried.
+            EXPECT_FALSE(Has(log, "Connect via"));
+            EXPECT_EQ(nullptr, m_pApp->m_pSession->m_pAccount);
+        }
+        // The password copy is gone once the login returned, and never logged.
+        EXPECT_TRUE(m_pApp->m_strConnectPassword.IsEmpty());
+        EXPECT_TRUE(ClientSettings::GetLoginPassword().IsEmpty());
+        EXPECT_FALSE(Has(log, "pw-Secret-1"));
+        EndApp();
+    }
+}
+
+TEST_F(ClientSession, FolderMapOverATreeWithNestedRenamedDeletedAndLookAlikeFolders)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        int nDeleteOnHH;
+        bool bGoneStays;
+    } cases[] = {{"deleted folders removed", 0, false}, {"deleted folders kept", 1, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        m_world.reset();
+        m_world.reset(new ClientWorld);
+        m_params.m_strLogFilePath = m_world->m_mailbox.File("session.log").c_str();
+        CreateDatabase(m_world->m_handheld.m_path, "KWUserDB", kTypeUser,
+                       {UserRecord(""), FolderRecord("Old Name", "0.4", 0), FolderRecord("Gone", "0.9", 0),
+                        FolderRecord("Trash", "KW3", 0, 1, "x")});
+        m_engine.m_pQuerySettings->m_pFolders->RemoveAll();
+        m_engine.m_pQuerySettings->m_pFolders->AddTail("7.2.1");
+        m_engine.m_pQuerySettings->m_nDeleteOnHH = c.nDeleteOnHH;
+
+        ASSERT_EQ(0, Sync());
+        EndApp();
+        auto folders = Folders();
+        std::vector<std::string> names;
+        for (const auto& f : folders)
+            names.push_back(f[1]);
+        // The chosen folder, its ancestors and the root, the flagged folder (renamed, in
+        // place of its old record), and the handheld's own Trash.
+        std::vector<std::string> expected = {"Trash", "John Doe", "Mailbox", "Workshop", "Plan", "Renamed"};
+        if (c.bGoneStays)
+            expected.insert(expected.begin(), "Gone");
+        std::vector<std::string> sortedNames = names, sortedExpected = expected;
+        std::sort(sortedNames.begin(), sortedNames.end());
+        std::sort(sortedExpected.begin(), sortedExpected.end());
+        EXPECT_EQ(sortedExpected, sortedNames);
+
+        const auto* pRoot = FindFolder(folders, "John Doe");
+        const auto* pMailbox = FindFolder(folders, "Mailbox");
+        const auto* pPlan = FindFolder(folders, "Plan");
+        const auto* pTrash = FindFolder(folders, "Trash");
+        ASSERT_TRUE(pRoot && pMailbox && pPlan && pTrash);
+        // type, flags, position, depth, children, kind code, kind, shown, GroupWise flag
+        EXPECT_EQ(std::string("\x05\xC0\x00\x00\x01\x02\x02\x01\x00", 9), (*pRoot)[0]);
+        EXPECT_EQ("1.", (*pRoot)[2]);
+        EXPECT_EQ(std::string("\x05\xE0\x01\x01\x01\x0A\x04\x01\x00", 9), (*pMailbox)[0]);
+        EXPECT_EQ("0.", (*pMailbox)[2]);
+        EXPECT_EQ("1.", (*pMailbox)[3]);
+        EXPECT_EQ(std::string("\x05\xE0\x03\x03\x00\x00\x00\x00\x00", 9), (*pPlan)[0]);
+        EXPECT_EQ("0.2.1", (*pPlan)[2]);
+        EXPECT_EQ("0.2", (*pPlan)[3]);
+        // First synchronization: the handheld's Trash hangs below the root.
+        EXPECT_EQ("1.", (*pTrash)[3]);
+
+        // A second synchronization rewrites the records without adding any.
+        size_t nRecords = m_world->UserDB().size();
+        ASSERT_EQ(0, Sync());
+        EndApp();
+        EXPECT_EQ(nRecords, m_world->UserDB().size());
+    }
+}
+
+TEST_F(ClientSession, UserRecordIsCheckedAgainstTheGroupWiseUserAndRewritten)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        std::string record;
+        const char* pszError; // null: accepted
+    } cases[] = {
+        {"empty user id", UserRecord(""), nullptr},
+        {"same user in another letter case, version 1.5", UserRecord("JDOE", 1, 5), nullptr},
+        {"version 2.0", UserRecord("jdoe", 2, 0), nullptr},
+        {"a record larger than 1320 bytes", UserRecord("jdoe", 1, 0, std::string(2000, 'n')), nullptr},
+        {"version 2.1", UserRecord("jdoe", 2, 1), "Error: Invalid Database Version: 2.1"},
+        {"another user", UserRecord("ann"), "Error: Mismatching User ID: GroupWise: jdoe    Palm: ann"},
+        {"no user record", FolderRecord("x", "0.1", 0), "Error: Invalid user preference record"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        m_world.reset();
+        m_world.reset(new ClientWorld);
+        m_params.m_strLogFilePath = m_world->m_mailbox.File("session.log").c_str();
+        CreateDatabase(m_world->m_handheld.m_path, "KWUserDB", kTypeUser, {c.record});
+        int nStatus = 0;
+        int nResult = Sync(&nStatus);
+        EndApp();
+        std::vector<StoredRecord> records = m_world->UserDB();
+        ASSERT_FALSE(records.empty());
+        if (c.pszError)
+        {
+            EXPECT_EQ(1, nResult);
+            EXPECT_EQ(eClientStatusStepFailed, nStatus);
+            EXPECT_TRUE(Has(Log(), std::string("\t") + c.pszError + "\r\n")) << Log();
+            EXPECT_EQ(c.record, records[0].bytes);
+            continue;
+        }
+        EXPECT_EQ(0, nResult);
+        const std::string& bytes = records[0].bytes;
+        ASSERT_GE(bytes.size(), 352u);
+        std::vector<std::string> texts = TextsAfter(bytes, 352);
+        std::vector<std::string> expected = {"John Doe", "jdoe", "\\\\server\\po1", "10.0.0.5", "1677", "1.", "0.", "0."};
+        EXPECT_EQ(expected, texts);
+        // String flags: 0x8000 0x4000 0x0400 0x0200 0x0100 0x0080 0x0040 0x0010.
+        EXPECT_EQ(std::string("\xC7\xD0", 2), bytes.substr(1, 2));
+        // Alarms off sets 0x1000 of the options; the rest stays as the handheld had it.
+        EXPECT_EQ(std::string("\x10\x21", 2), bytes.substr(3, 2));
+        // Status and time of this synchronization.
+        EXPECT_EQ(1, bytes[26]);
+        EXPECT_NE(std::string(4, '\0'), bytes.substr(7, 4));
+        // Every carried byte as the handheld wrote it.
+        for (size_t i = 11; i < 352; ++i)
+        {
+            if (i != 26)
+            {
+                EXPECT_EQ(c.record[i], bytes[i]) << i;
+            }
+        }
+    }
+}
+
+TEST_F(ClientSession, CancelIsToldApartFromAFailure)
+{
+    // Cancelled before the login.
+    m_pDlg->m_bCancelled = TRUE;
+    int nStatus = 0;
+    EXPECT_EQ(1, Sync(&nStatus));
+    EXPECT_EQ(eClientStatusCancelled, nStatus);
+    EndApp();
+    // A failed step with no cancel stays a failure.
+    m_pDlg->m_bCancelled = FALSE;
+    CreateDatabase(m_world->m_handheld.m_path, "KWUserDB", kTypeUser, {UserRecord("ann")});
+    EXPECT_EQ(1, Sync(&nStatus));
+    EXPECT_EQ(eClientStatusStepFailed, nStatus);
+}
+
+TEST_F(ClientSession, WritesNeedTheMinimumMemoryAndAddedRecordsKeepTheirIds)
+{
+    // Free RAM exactly at the floor writes; one byte below refuses before the write.
+    struct Case
+    {
+        const char* pszFreeRam;
+        long lExpected;
+    } cases[] = {{"1019", 0}, {"1018", CSyncClientApp::eWriteNoSpace}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszFreeRam);
+        WriteHandheldIni(m_world->m_handheld.m_path, c.pszFreeRam);
+        size_t nBefore = m_world->UserDB().size();
+        CSyncClientApp app;
+        app.m_pParams = &m_params;
+        app.m_dwSpaceReserve1 = 8;
+        app.m_dwSpaceReserve2 = 11;
+        BYTE bHandle = 0;
+        BOOL bOpen = FALSE;
+        ASSERT_EQ(0, app.OpenDatabase(&bHandle, CSyncClientApp::eDatabaseUser, &bOpen));
+        CPdaFolderRecord rec;
+        rec.m_strName = "N";
+        rec.m_rec.m_bFileHandle = bHandle;
+        ASSERT_EQ(0, rec.Pack());
+        EXPECT_EQ(c.lExpected, app.WritePdaRecord(rec.m_rec));
+        if (c.lExpected == 0)
+        {
+            // The new record's id comes back; writing again replaces it.
+            EXPECT_NE(0u, rec.m_rec.m_dwRecordId);
+            EXPECT_EQ(0, app.WritePdaRecord(rec.m_rec));
+        }
+        app.CloseDatabase(&bHandle, &bOpen);
+        app.m_pParams = NULL;
+        EXPECT_EQ(nBefore + (c.lExpected == 0 ? 1 : 0), m_world->UserDB().size());
+    }
+}
+
+TEST_F(ClientSession, MissingDatabasesAreToldOnceAndLoggedEachTime)
+{
+    SyncDeleteDB("KWUserDB", 0);
+    SyncDeleteDB("KWMsgDB", 0);
+    CSyncClientApp app;
+    app.m_strLogPath = m_world->m_mailbox.File("session.log").c_str();
+    ClientSettings::SetEnableLogging(1);
+    BYTE bHandle = 0;
+    BOOL bOpen = FALSE;
+    EXPECT_NE(0, app.OpenDatabase(&bHandle, CSyncClientApp::eDatabaseUser, &bOpen));
+    EXPECT_TRUE(app.m_bOpenFailureShown);
+    EXPECT_NE(0, app.OpenDatabase(&bHandle, CSyncClientApp::eDatabaseMessages, &bOpen));
+    EXPECT_FALSE(bOpen);
+    std::string log = Log();
+    EXPECT_EQ(std::string("\t\tError: Database does not exist\r\n\t\tError: Database does not exist\r\n"), log);
+}
+
+TEST_F(ClientSession, MessageRecordsAreAddedWithTheirIdAndReplacedInPlace)
+{
+    CSyncClientApp app;
+    app.m_pParams = &m_params;
+    ASSERT_EQ(0, app.OpenDatabase(&app.m_MessageDB.m_bHandle, CSyncClientApp::eDatabaseMessages, &app.m_bMsgDBOpen));
+    CPdaMessageRecord rec(6);
+    rec.m_strKey = "KEY-1";
+    rec.m_strSubject = "First";
+    ASSERT_EQ(0, CPdaMessageRecord::WriteToDatabase(app.m_MessageDB, rec, FALSE));
+    DWORD dwId = rec.m_rec.m_dwRecordId;
+    EXPECT_NE(0u, dwId);
+    rec.m_strSubject = "Second";
+    ASSERT_EQ(0, CPdaMessageRecord::WriteToDatabase(app.m_MessageDB, rec, TRUE));
+    EXPECT_EQ(dwId, rec.m_rec.m_dwRecordId);
+    std::string expected(reinterpret_cast<char*>(rec.m_rec.m_pBuffer), rec.m_rec.m_dwRecordSize);
+    app.CloseDatabase(&app.m_MessageDB.m_bHandle, &app.m_bMsgDBOpen);
+    app.m_pParams = NULL;
+    std::vector<StoredRecord> records = ReadDatabase(m_world->m_handheld.m_path, "KWMsgDB");
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(dwId, records[0].dwId);
+    EXPECT_EQ(expected, records[0].bytes);
+}
+
+TEST_F(ClientSession, DamagedFolderRecordIsLoggedAndSkipped)
+{
+    CreateDatabase(m_world->m_handheld.m_path, "KWUserDB", kTypeUser,
+                   {UserRecord(""), std::string("\x05\x80\x00\x00\x00\x00\x00\x01\x00No NUL", 15),
+                    FolderRecord("Trash", "KW3", 0, 1)});
+    ASSERT_EQ(0, Sync());
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "\tError: Damaged record skipped: index 1")) << Log();
+    // The good record after it was read: Trash was found again, not lost.
+    auto folders = Folders();
+    EXPECT_NE(nullptr, FindFolder(folders, "Trash"));
+}
+
+TEST_F(ClientSession, PlaceholderAccountNameComesFromTheRunningClient)
+{
+    std::string mailbox = SampleMailbox();
+    mailbox.replace(mailbox.find("\"John Doe\", \"email\""), 10, "\"$$$\"");
+    mailbox.replace(mailbox.find("\"account\": {"), 12, "\"account\": {\"clientName\": \"Jane Client\", ");
+    WriteText(m_world->m_mailbox.File("jdoe.json"), mailbox);
+    struct Case
+    {
+        BOOL bRunning;
+        const char* pszName;
+    } cases[] = {{FALSE, "$$$"}, {TRUE, "Jane Client"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        GwStandInSetRunning(c.bRunning);
+        ClearLog();
+        ASSERT_EQ(0, Sync());
+        EXPECT_TRUE(Has(Log(), std::string("Account Display Name: ") + c.pszName + "\r\n")) << Log();
+        EndApp();
+        std::vector<StoredRecord> records = m_world->UserDB();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(c.pszName, TextsAfter(records[0].bytes, 352)[0]);
+    }
+}
+
+TEST_F(ClientSession, HandheldToGroupWiseOnlyRewritesTheRecordsThatExist)
+{
+    CreateDatabase(m_world->m_handheld.m_path, "KWUserDB", kTypeUser,
+                   {UserRecord(""), FolderRecord("Mailbox", "0.", 4, 0, "1.")});
+    m_params.m_dwSyncType = 2;
+    ASSERT_EQ(0, Sync());
+    EndApp();
+    auto folders = Folders();
+    ASSERT_EQ(1u, folders.size());
+    EXPECT_EQ("Mailbox", folders[0][1]);
+    // Rewritten from GroupWise: position 0 (the first record written), kind code, and no
+    // children (its sub-folders are all of kind 0).
+    EXPECT_EQ(std::string("\x05\xE0\x00\x01\x00\x0A\x04\x01\x00", 9), folders[0][0]);
+}
