@@ -248,6 +248,9 @@ TEST_F(SettingsPersistence, PasswordIsStoredProtectedAndTheOldFormIsStillRead)
     const CString stored = RegText(Env(ann, "Address Book"), "Login Password");
     EXPECT_TRUE(IsProtectedText(stored)) << (LPCSTR)stored;
     EXPECT_EQ(-1, stored.Find("p\"w\\1"));
+    CString upper = stored;
+    upper.MakeUpper();
+    EXPECT_EQ(-1, upper.Find("7022775C31")) << "the password in hex";
     SettingsStore::ResetToDefaults();
     App().ReadSettings(ann);
     EXPECT_STREQ("p\"w\\1", (LPCSTR)SettingsStore::GetLoginPassword());
