@@ -161,7 +161,8 @@ void WriteLoginPassword(const CString& strKey, const CString& strPassword)
 
 // The user name as one key name that no other name gives: the escape character and the
 // key separator are written as '%' and two hex digits; every other name stays as it is.
-// Key names compare without regard to case, as the user names of the desktop do.
+// Names that differ only in letter case share their key, as before: the registry
+// compares key names without regard to case.
 CString UserKeyName(const CString& strUserName)
 {
     CString strKey;

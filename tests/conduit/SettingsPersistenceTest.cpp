@@ -119,8 +119,14 @@ protected:
 
 CSyncConduitApp* SettingsPersistence::s_pApp = NULL;
 
+// Every user name is one key of its own; a name without '%' or '\\' keeps its key.
 TEST_F(SettingsPersistence, SettingsKeyByUserAndConduitType)
 {
+    // Shift-JIS (the DBCS run): a trail byte with the separator's code is part of its
+    // character.
+    const bool bDbcs = IsDBCSLeadByte(0x95) != FALSE;
+    if (const char* pszCodePage = getenv("KW_EXPECT_ACP"))
+        ASSERT_EQ((UINT)atoi(pszCodePage), GetACP());
     struct Case
     {
         const char* pszUser;
@@ -133,26 +139,6 @@ TEST_F(SettingsPersistence, SettingsKeyByUserAndConduitType)
         {"Ann", 2, "Ann\\"},
         {"Ann", 0, "Ann\\"},
         {"", 1, "Default User\\Address Book\\"},
-    };
-    for (const Case& c : cases)
-        EXPECT_STREQ(c.pszExpected,
-                     (LPCSTR)CSyncConduitApp::BuildSettingsSubKey(c.pszUser, c.nType))
-            << c.pszUser << " " << c.nType;
-}
-
-// Every user name is one key of its own; a name without '%' or '\\' keeps its key.
-TEST_F(SettingsPersistence, EveryUserNameIsOneKeyOfItsOwn)
-{
-    // Shift-JIS: a trail byte with the separator's code belongs to its character.
-    const bool bDbcs = IsDBCSLeadByte(0x95) != FALSE;
-    if (const char* pszCodePage = getenv("KW_EXPECT_ACP"))
-        ASSERT_EQ((UINT)atoi(pszCodePage), GetACP());
-    struct Case
-    {
-        const char* pszUser;
-        int nType;
-        const char* pszExpected;
-    } cases[] = {
         {"Ann\\Address Book", 2, "Ann%5CAddress Book\\"},
         {"Ann\\", 1, "Ann%5C\\Address Book\\"},
         {"\\Ann", 0, "%5CAnn\\"},
@@ -165,8 +151,10 @@ TEST_F(SettingsPersistence, EveryUserNameIsOneKeyOfItsOwn)
         EXPECT_STREQ(c.pszExpected,
                      (LPCSTR)CSyncConduitApp::BuildSettingsSubKey(c.pszUser, c.nType))
             << c.pszUser << " " << c.nType;
+}
 
-    // A user named after another user's settings subkey does not read that user's settings.
+TEST_F(SettingsPersistence, AUserNamedAfterAnotherUsersSubkeyReadsNothingOfIt)
+{
     const CString ann = User("esc");
     UseType(1);
     SettingsStore::ResetToDefaults();
