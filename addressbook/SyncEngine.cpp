@@ -633,10 +633,10 @@ int CSyncEngine::ReadAddressBookMap(int bSkipGWCheck)
         CString strCategory;
         void* pCategory = NULL;
         m_pPDAAddressBookList->GetNextAssoc(pos, strCategory, pCategory);
-        const BYTE nIndex = static_cast<CategoryEntry*>(pCategory)->m_nNumber;
-        if (!IsHandheldCategoryIndex(nIndex))
+        const CategoryEntry* pEntry = static_cast<CategoryEntry*>(pCategory);
+        if (pEntry && !IsHandheldCategoryIndex(pEntry->m_nNumber))
         {
-            Log(Number(kCategoryIndexRefused, nIndex) + strCategory, kIndentDetail);
+            Log(Number(kCategoryIndexRefused, pEntry->m_nNumber) + strCategory, kIndentDetail);
             continue;
         }
         if (IsPDACategoryMapped(strCategory))
