@@ -73,12 +73,13 @@ CString Label(const BYTE* pBlock, int nSlot)
                        kLabelSize);
 }
 
+// Shown during a synchronization: the box closes itself.
 void ShowCategoryBox(UINT nId, const CString& strName)
 {
     CString strText = LoadResString(nId);
     if (!strName.IsEmpty())
         strText += kNameSeparator + strName;
-    AppMessageBox(strText, MB_ICONINFORMATION, NULL, CString());
+    ConduitMessageBox(strText, MB_ICONINFORMATION, NULL, kMessageSeconds, 0, IDOK, NULL, NULL);
 }
 } // namespace
 

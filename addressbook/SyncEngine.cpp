@@ -36,9 +36,15 @@ const char kSectionStartSync[] = "Start Sync";
 const char kSectionEndSync[] = "End Sync";
 const char kRecordIdExists[] = "Record ID exists in list:  %lu";
 const char kUnableToAddRecord[] = "ERROR: Unable to add record to list";
+const char kRecordIdOutOfRange[] = "Record ID is not a handheld record id:  %lu";
+// Handheld unique ids; the temporary keys (-2, -3, ...) lie above them.
+const DWORD kMaxRecordId = 0x00FFFFFF;
 const char kAddressBookMapTitle[] = "----- Address Book Map -----";
 const char kMappedAddressBook[] = "Mapped Address Book: ";
 const char kMappedSeparator[] = " - ";
+const char kCategoryIndexRefused[] = "Error: Handheld address book index %u is not a category: ";
+// The handheld Address Book database has 16 categories.
+const BYTE kCategoryCount = 16;
 const char kUnableToAddField[] = "Warning: Unable to add custom field: %s";
 const char kInvalidPDAAddressBookList[] =
     "Error: GetPDAAddressBookIndex invalid m_pEngine->m_pPDAAddressBookList: \"%s\"";
@@ -106,6 +112,11 @@ CString RegValueText(const RegValueObject* pValue)
     while (n < pValue->m_dwDataSize && psz[n])
         ++n;
     return CString(psz, (int)n);
+}
+
+BOOL IsHandheldCategoryIndex(BYTE nIndex)
+{
+    return nIndex < kCategoryCount;
 }
 
 BOOL IsDefaultValueName(const CString& strName)
@@ -454,6 +465,13 @@ int CSyncEngine::AddRecordId(SyncRecordEntry* pEntry)
         pMap = m_pGWRecordMap;
     else if (pEntry && pEntry->m_nSource == esrcPDARecord)
         pMap = m_pPDARecordMap;
+    // A handheld unique id has 24 bits: a larger stored id links to nothing, and the keys
+    // above that range are the temporary ones.
+    if (pMap && pEntry->m_dwRecordId > kMaxRecordId)
+    {
+        Log(Number(kRecordIdOutOfRange, pEntry->m_dwRecordId), kIndentRecordNote);
+        pEntry->m_dwRecordId = 0;
+    }
     if (pMap && pEntry->m_dwRecordId != 0 && ContainsRecordId(pEntry->m_dwRecordId))
     {
         Log(Number(kRecordIdExists, pEntry->m_dwRecordId), kIndentRecordNote);
@@ -586,8 +604,12 @@ int CSyncEngine::ReadAddressBookMap(int bSkipGWCheck)
             continue;
         const CString& strCategory = pValue->m_strValueName;
         int nType;
-        if (LookupCategory(m_pPDAAddressBookList, strCategory))
+        if (const CategoryEntry* pCategory = LookupCategory(m_pPDAAddressBookList, strCategory))
+        {
+            if (!IsHandheldCategoryIndex(pCategory->m_nNumber))
+                continue;
             nType = eabmExisting;
+        }
         else if (m_pNewAddressCategories && m_pNewAddressCategories->Find(strCategory))
             nType = eabmPending;
         else
@@ -611,6 +633,12 @@ int CSyncEngine::ReadAddressBookMap(int bSkipGWCheck)
         CString strCategory;
         void* pCategory = NULL;
         m_pPDAAddressBookList->GetNextAssoc(pos, strCategory, pCategory);
+        const CategoryEntry* pEntry = static_cast<CategoryEntry*>(pCategory);
+        if (pEntry && !IsHandheldCategoryIndex(pEntry->m_nNumber))
+        {
+            Log(Number(kCategoryIndexRefused, pEntry->m_nNumber) + strCategory, kIndentDetail);
+            continue;
+        }
         if (IsPDACategoryMapped(strCategory))
             continue;
         m_pAddressBookMap->AddTail(new AddressBookMapEntry(strCategory, CString(), eabmExisting));

@@ -21,6 +21,7 @@ const char kCleanupLine[] = "GroupWise Client Sync Cleanup";
 const char kCompletedLine[] = "GroupWise Client Sync Completed";
 const int kClientLogIndent = 2;
 const int kQueryDateStyle = 10;
+const UINT kMessageSeconds = 60;
 
 enum { eRetrieveNone = 0, eRetrieveLastSync = 1, eRetrieveToday = 2 };
 }
@@ -30,16 +31,21 @@ int CSyncConduitApp::SyncGWClient(HotSyncProperties& props)
     if (m_context.m_strPalmUserName.IsEmpty())
         return 0;
 
-    HMODULE hClient = LoadDll(GetModuleFolder(TRUE) + kClientLibrary);
+    // The boxes of the launcher are shown during a synchronization: they close themselves.
+    HMODULE hClient = LoadDll(GetModuleFolder(TRUE) + kClientLibrary, TRUE);
     if (hClient == NULL)
+    {
+        ConduitMessageBox(GetLastErrorText(), MB_ICONINFORMATION, NULL, kMessageSeconds, 0, IDOK,
+                          NULL, NULL);
         return 1;
+    }
 
     PFN_StartSyncGWClient pfnStart = reinterpret_cast<PFN_StartSyncGWClient>(
         reinterpret_cast<void (*)()>(GetProcAddress(hClient, KW_START_SYNC_GW_CLIENT)));
     if (pfnStart == NULL)
     {
-        AppMessageBox(LoadResString(IDS_CLIENT_EXPORT_MISSING), MB_ICONINFORMATION, NULL,
-                      CString());
+        ConduitMessageBox(LoadResString(IDS_CLIENT_EXPORT_MISSING), MB_ICONINFORMATION, NULL,
+                          kMessageSeconds, 0, IDOK, NULL, NULL);
         LogLine(kCleanupLine, kClientLogIndent);
         FreeLibrary(hClient);
         LogLine(kCompletedLine, kClientLogIndent);

@@ -16,6 +16,8 @@ namespace
 {
 const char kBaseKey[] = "Software\\Talqo\\GroupWise\\Quillhaven\\Palm";
 const char kDefaultUser[] = "Default User";
+const char kKeyEscape = '%';
+const char kKeyEscapeFormat[] = "%%%02X";
 const char kEnvironment[] = "Environment";
 const char kPalmAddressBooks[] = "Palm Address Books";
 const char kCategories[] = "Categories";
@@ -27,6 +29,7 @@ const char kLastConnection[] = "Last Connection";
 const char kLoginPassword[] = "Login Password";
 const char kHHAddressBooks[] = "HH Address Books";
 const char kDefaultHHAddressBook[] = "Default HH Address Book";
+const DWORD kNotAnIndex = 0xFF;
 
 BOOL IsNamed(const SettingInfo& def, const char* pszName)
 {
@@ -82,11 +85,16 @@ void ReadNameList(const CString& strKey, CStringList* pList)
     ForEachListedValue(strKey, TRUE, &AppendValueName, pList);
 }
 
+// The index is the stored number; one that does not fit a byte, or a value that holds no
+// number, keeps the index 255, which no handheld category has, so the engine refuses it.
 void AddAddressBook(const RegValueObject& value, void* pContext)
 {
-    DWORD dwIndex = 0;
-    if (value.m_pData != NULL && value.m_dwDataSize >= sizeof(DWORD))
+    DWORD dwIndex = kNotAnIndex;
+    if (value.m_dwType == REG_DWORD && value.m_pData != NULL &&
+        value.m_dwDataSize >= sizeof(DWORD))
         memcpy(&dwIndex, value.m_pData, sizeof(DWORD));
+    if (dwIndex > kNotAnIndex)
+        dwIndex = kNotAnIndex;
     CMapStringToPtr* pMap = static_cast<CMapStringToPtr*>(pContext);
     void* pOld = NULL;
     if (pMap->Lookup(value.m_strValueName, pOld))
@@ -151,6 +159,34 @@ void WriteLoginPassword(const CString& strKey, const CString& strPassword)
                  HKEY_CURRENT_USER);
 }
 
+// The user name as one key name that no other name gives: the escape character and the
+// key separator are written as '%' and two hex digits; every other name stays as it is.
+// Names that differ only in letter case share their key, as before: the registry
+// compares key names without regard to case.
+CString UserKeyName(const CString& strUserName)
+{
+    CString strKey;
+    for (int i = 0; i < strUserName.GetLength(); ++i)
+    {
+        const char c = strUserName[i];
+        if (IsDBCSLeadByte((BYTE)c) && i + 1 < strUserName.GetLength())
+        {
+            // A trail byte is part of its character, even where it has the separator's code.
+            strKey += c;
+            strKey += strUserName[++i];
+        }
+        else if (c == kKeyEscape || c == '\\')
+        {
+            CString strCode;
+            strCode.Format(kKeyEscapeFormat, (unsigned)(BYTE)c);
+            strKey += strCode;
+        }
+        else
+            strKey += c;
+    }
+    return strKey;
+}
+
 BOOL HasAddressBookList(int nConduitType)
 {
     return nConduitType == eConduitTypeAddressBook || nConduitType == eConduitTypeContactManager;
@@ -159,7 +195,8 @@ BOOL HasAddressBookList(int nConduitType)
 
 CString CSyncConduitApp::BuildSettingsSubKey(const CString& strUserName, int nConduitType)
 {
-    CString strPart = AddBackslash(strUserName.IsEmpty() ? CString(kDefaultUser) : strUserName);
+    CString strPart =
+        AddBackslash(strUserName.IsEmpty() ? CString(kDefaultUser) : UserKeyName(strUserName));
     if (nConduitType == eConduitTypeAddressBook || nConduitType == eConduitTypeContactManager ||
         nConduitType == eConduitTypeKWGroupWiseClient)
         strPart += GetConduitTypeName(nConduitType);

@@ -256,10 +256,10 @@ BOOL GetFileModifiedTime(LPCSTR pszPath, COleDateTime& dtModified)
     return TRUE;
 }
 
-HMODULE LoadDll(const CString& strPath)
+HMODULE LoadDll(const CString& strPath, BOOL bQuiet)
 {
     HMODULE hModule = LoadLibraryA(strPath);
-    if (!hModule)
+    if (!hModule && !bQuiet)
         InfoMessage(GetLastErrorText());
     return hModule;
 }

@@ -24,4 +24,6 @@ BOOL EnsureFolder(const CString& strPath, BOOL bAsk, BOOL bCreate);
 BOOL CreateFolderTree(const CString& strPath, BOOL bAsk, BOOL bCreate);
 BOOL SetCurrentFolder(LPCSTR pszPath, BOOL bShowError);
 BOOL GetFileModifiedTime(LPCSTR pszPath, COleDateTime& dtModified);
-HMODULE LoadDll(const CString& strPath);
+// Null after showing the system's error text; bQuiet: no box, the last error is kept
+// for the caller.
+HMODULE LoadDll(const CString& strPath, BOOL bQuiet = FALSE);

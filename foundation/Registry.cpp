@@ -20,6 +20,8 @@ const char kKeyNotFound[] = "<Key Not Found in Registration Database>";
 const char kSubkeyNotFound[] = "<Subkey Not Found in Registration Database>";
 const char kValueNotSet[] = "(value not set)";
 const DWORD kMinNameBuffer = 10;
+// A value name holds at most 16383 characters, each at most 4 bytes in any code page.
+const DWORD kMaxNameBuffer = 16384 * 4;
 const DWORD kSubkeyNameBuffer = 256;
 
 void RegistryMessage(LPCSTR pszText, UINT nIcon = MB_ICONEXCLAMATION)
@@ -257,17 +259,30 @@ BOOL ReadRegValues(CPtrList* pList, const CString& strSubKey, HKEY hRoot, BOOL b
         return TRUE;
     }
 
-    const DWORD dwNameBuffer = dwMaxName + 1 < kMinNameBuffer ? kMinNameBuffer : dwMaxName + 1;
-    std::vector<char> name(dwNameBuffer);
-    std::vector<BYTE> data(dwMaxData + 1);
+    // The key counts the longest name in characters; in a multibyte code page the name
+    // can take more bytes than that, and data can grow between the query and the read.
+    DWORD dwNameBuffer = dwMaxName + 1 < kMinNameBuffer ? kMinNameBuffer : dwMaxName + 1;
+    DWORD dwDataBuffer = dwMaxData;
+    std::vector<char> name;
+    std::vector<BYTE> data;
     BOOL bHasDefault = FALSE;
     for (DWORD i = 0; i < dwValues; ++i)
     {
-        std::fill(name.begin(), name.end(), 0);
-        std::fill(data.begin(), data.end(), 0);
-        DWORD dwNameLength = dwMaxName + 1, dwType = 0, dwSize = dwMaxData;
-        LONG lStatus =
-            RegEnumValueA(hKey, i, name.data(), &dwNameLength, NULL, &dwType, data.data(), &dwSize);
+        DWORD dwType = 0, dwSize = 0;
+        LONG lStatus;
+        for (;;)
+        {
+            name.assign(dwNameBuffer, 0);
+            data.assign(dwDataBuffer + 1, 0);
+            DWORD dwNameLength = dwNameBuffer;
+            dwSize = dwDataBuffer;
+            lStatus = RegEnumValueA(hKey, i, name.data(), &dwNameLength, NULL, &dwType,
+                                    data.data(), &dwSize);
+            if (lStatus != ERROR_MORE_DATA || dwNameBuffer >= kMaxNameBuffer)
+                break;
+            dwNameBuffer *= 2;
+            dwDataBuffer = dwSize > dwDataBuffer ? dwSize : dwDataBuffer * 2 + 1;
+        }
         if (lStatus == ERROR_MORE_DATA)
             continue;
         if (lStatus == ERROR_NO_MORE_ITEMS)

@@ -6,10 +6,17 @@ const char kBackslash = '\\';
 const char kShortenedMiddle[] = " ...";
 const char kUnknownHead[] = "...\\";
 
+// In a multibyte code page the last byte may be the trail byte of a character: only a
+// backslash that is a character of its own counts.
 BOOL EndsWithBackslash(const CString& strText)
 {
     int nLength = strText.GetLength();
-    return nLength > 0 && strText[nLength - 1] == kBackslash;
+    if (nLength == 0 || strText[nLength - 1] != kBackslash)
+        return FALSE;
+    int nLast = 0;
+    for (int i = 0; i < nLength; i += IsDBCSLeadByte((BYTE)strText[i]) ? 2 : 1)
+        nLast = i;
+    return nLast == nLength - 1;
 }
 
 // Where the part after strStart begins in strText (-1: strStart is missing).

@@ -10,6 +10,10 @@
 #include <SyncEngine.h>
 #include <CategoryEntry.h>
 
+#include <aclapi.h>
+
+#include "../engine/EngineTestSupport.h"
+
 namespace
 {
 const char kBase[] = "Software\\Talqo\\GroupWise\\Quillhaven\\Palm\\";
@@ -41,6 +45,46 @@ CString RegText(const CString& key, const char* value)
 {
     return GetRegString(key, value, FALSE, HKEY_CURRENT_USER);
 }
+
+// While it lives, the keys allow the current user only to read them (and to set their
+// security back).
+class ReadOnlyKeys
+{
+public:
+    explicit ReadOnlyKeys(const std::vector<CString>& keys) : m_keys(keys)
+    {
+        for (const CString& key : m_keys)
+            SetAccess(key, KEY_READ | WRITE_DAC);
+    }
+    ~ReadOnlyKeys()
+    {
+        for (const CString& key : m_keys)
+            SetAccess(key, KEY_ALL_ACCESS);
+    }
+
+private:
+    static void SetAccess(const CString& key, DWORD dwAccess)
+    {
+        EXPLICIT_ACCESSA access = {};
+        access.grfAccessPermissions = dwAccess;
+        access.grfAccessMode = SET_ACCESS;
+        access.grfInheritance = NO_INHERITANCE;
+        access.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+        access.Trustee.ptstrName = const_cast<LPSTR>("CURRENT_USER");
+        PACL pAcl = NULL;
+        ASSERT_EQ((DWORD)ERROR_SUCCESS, SetEntriesInAclA(1, &access, NULL, &pAcl));
+        SECURITY_DESCRIPTOR sd;
+        InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&sd, TRUE, pAcl, FALSE);
+        HKEY hKey = NULL;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, WRITE_DAC, &hKey))
+            << (LPCSTR)key;
+        EXPECT_EQ(ERROR_SUCCESS, RegSetKeySecurity(hKey, DACL_SECURITY_INFORMATION, &sd));
+        RegCloseKey(hKey);
+        LocalFree(pAcl);
+    }
+    std::vector<CString> m_keys;
+};
 
 class SettingsPersistence : public ::testing::Test
 {
@@ -75,8 +119,14 @@ protected:
 
 CSyncConduitApp* SettingsPersistence::s_pApp = NULL;
 
+// Every user name is one key of its own; a name without '%' or '\\' keeps its key.
 TEST_F(SettingsPersistence, SettingsKeyByUserAndConduitType)
 {
+    // Shift-JIS (the DBCS run): a trail byte with the separator's code is part of its
+    // character.
+    const bool bDbcs = IsDBCSLeadByte(0x95) != FALSE;
+    if (const char* pszCodePage = getenv("KW_EXPECT_ACP"))
+        ASSERT_EQ((UINT)atoi(pszCodePage), GetACP());
     struct Case
     {
         const char* pszUser;
@@ -89,11 +139,41 @@ TEST_F(SettingsPersistence, SettingsKeyByUserAndConduitType)
         {"Ann", 2, "Ann\\"},
         {"Ann", 0, "Ann\\"},
         {"", 1, "Default User\\Address Book\\"},
+        {"Ann\\Address Book", 2, "Ann%5CAddress Book\\"},
+        {"Ann\\", 1, "Ann%5C\\Address Book\\"},
+        {"\\Ann", 0, "%5CAnn\\"},
+        {"50%", 9, "50%25\\GroupWise Client\\"},
+        {"Ann%5CAddress Book", 2, "Ann%255CAddress Book\\"},
+        {"Ann Lee / 2. Caf\xe9 ", 7, "Ann Lee / 2. Caf\xe9 \\Contact Manager\\"},
+        {"\x95\x5C", 2, bDbcs ? "\x95\x5C\\" : "\x95%5C\\"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.pszExpected,
                      (LPCSTR)CSyncConduitApp::BuildSettingsSubKey(c.pszUser, c.nType))
             << c.pszUser << " " << c.nType;
+}
+
+TEST_F(SettingsPersistence, AUserNamedAfterAnotherUsersSubkeyReadsNothingOfIt)
+{
+    const CString ann = User("esc");
+    UseType(1);
+    SettingsStore::ResetToDefaults();
+    SettingsStore::SetSyncType(2);
+    SettingsStore::SetLoginUserID("ann.lee");
+    App().WriteSettings(ann, TRUE);
+    const CString other = ann + "\\Address Book";
+    m_users.push_back(ann + "%5CAddress Book");
+    UseType(2);
+    App().ReadSettings(other);
+    EXPECT_EQ(0u, SettingsStore::GetSyncType());
+    EXPECT_STREQ("", (LPCSTR)SettingsStore::GetLoginUserID());
+    EXPECT_EQ(1u, SettingsStore::GetResyncAllPDA());
+    SettingsStore::SetSyncType(1);
+    App().WriteSettings(other, TRUE);
+    UseType(1);
+    App().ReadSettings(ann);
+    EXPECT_EQ(2u, SettingsStore::GetSyncType());
+    EXPECT_STREQ("ann.lee", (LPCSTR)SettingsStore::GetLoginUserID());
 }
 
 TEST_F(SettingsPersistence, TwoUsersAndTwoTypesNeverMix)
@@ -156,6 +236,9 @@ TEST_F(SettingsPersistence, PasswordIsStoredProtectedAndTheOldFormIsStillRead)
     const CString stored = RegText(Env(ann, "Address Book"), "Login Password");
     EXPECT_TRUE(IsProtectedText(stored)) << (LPCSTR)stored;
     EXPECT_EQ(-1, stored.Find("p\"w\\1"));
+    CString upper = stored;
+    upper.MakeUpper();
+    EXPECT_EQ(-1, upper.Find("7022775C31")) << "the password in hex";
     SettingsStore::ResetToDefaults();
     App().ReadSettings(ann);
     EXPECT_STREQ("p\"w\\1", (LPCSTR)SettingsStore::GetLoginPassword());
@@ -175,6 +258,37 @@ TEST_F(SettingsPersistence, PasswordIsStoredProtectedAndTheOldFormIsStillRead)
     const CString rewritten = RegText(Env(ann, "Address Book"), "Login Password");
     EXPECT_TRUE(IsProtectedText(rewritten)) << (LPCSTR)rewritten;
     EXPECT_STREQ("legacy-pw", (LPCSTR)UnprotectText(rewritten, NULL));
+}
+
+TEST_F(SettingsPersistence, KeysThatAllowOnlyReadingAreReadWithoutABox)
+{
+    const CString ann = User("readonly");
+    UseType(1);
+    SettingsStore::ResetToDefaults();
+    SettingsStore::SetSyncType(2);
+    SettingsStore::SetLoginUserID("ann.ro");
+    App().WriteSettings(ann, TRUE);
+    const CString key = CString(kBase) + ann + "\\Address Book";
+    SetRegNumber(key + "\\Palm Address Books", "Business", 1, HKEY_CURRENT_USER);
+
+    std::vector<std::string> boxes;
+    {
+        ReadOnlyKeys readOnly({CString(kBase) + ann, key, key + "\\Environment",
+                               key + "\\Palm Address Books"});
+        HKEY hKey = NULL;
+        ASSERT_EQ(ERROR_ACCESS_DENIED,
+                  RegOpenKeyExA(HKEY_CURRENT_USER, key + "\\Environment", 0, KEY_ALL_ACCESS, &hKey));
+        enginetest::BoxAnswerer answerer;
+        SettingsStore::ResetToDefaults();
+        App().ReadSettings(ann);
+        boxes = answerer.Texts();
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(2u, SettingsStore::GetSyncType());
+    EXPECT_STREQ("ann.ro", (LPCSTR)SettingsStore::GetLoginUserID());
+    EXPECT_EQ(0u, SettingsStore::GetResyncAllPDA());
+    ASSERT_NE(nullptr, App().m_pEngine->m_pPDAAddressBookList);
+    EXPECT_EQ(1, App().m_pEngine->m_pPDAAddressBookList->GetCount());
 }
 
 TEST_F(SettingsPersistence, ReadRulesForWordsTextsAndTheAddressListType)
@@ -230,6 +344,24 @@ TEST_F(SettingsPersistence, HandheldAddressBooksAndQueryLists)
     SetRegNumber(books, "(DEFAULT)", 9, HKEY_CURRENT_USER);
     App().ReadSettings(ann);
     EXPECT_EQ(2, App().m_pEngine->m_pPDAAddressBookList->GetCount());
+
+    // A number beyond a byte, or a value that holds no number, is no index: it keeps 255,
+    // which the engine refuses, rather than a byte of it that looks like a category.
+    SetRegNumber(books, "Wide", 0x103, HKEY_CURRENT_USER);
+    SetRegString(books, "Text", "Business", HKEY_CURRENT_USER);
+    App().ReadSettings(ann);
+    pBooks = App().m_pEngine->m_pPDAAddressBookList;
+    const struct
+    {
+        const char* pszName;
+        int nIndex;
+    } indexes[] = {{"Business", 0}, {"Personal", 3}, {"Wide", 255}, {"Text", 255}};
+    for (const auto& c : indexes)
+    {
+        void* pEntry = NULL;
+        ASSERT_TRUE(pBooks->Lookup(c.pszName, pEntry)) << c.pszName;
+        EXPECT_EQ(c.nIndex, static_cast<CategoryEntry*>(pEntry)->m_nNumber) << c.pszName;
+    }
 
     UseType(9);
     const CString key = CString(kBase) + ann + "\\GroupWise Client\\";

@@ -622,4 +622,36 @@ TEST_F(ConduitSession, FailedClientSynchronizationIsAFailure)
         DeleteFileA(m_strFakeOut.c_str());
     }
 }
+
+TEST_F(ConduitSession, LauncherBoxesCloseThemselves)
+{
+    for (ConduitFolder::ClientKind kind :
+         {ConduitFolder::eNoClient, ConduitFolder::eFakeClientWithoutExport})
+    {
+        SCOPED_TRACE(kind == ConduitFolder::eNoClient ? "library missing" : "export missing");
+        const std::string user = User("client-box");
+        Scene scene(user, "KWgc", kClientName, "", "4.1", kind);
+        SetDword(Env(user, "GroupWise Client"), "Sync Type", 0);
+        SetEnvironmentVariableA(kSecondMsVariable, "20"); // the 60 seconds pass quickly
+
+        // Nobody answers: the box counts down in its title and closes itself.
+        std::vector<std::string> titles;
+        RunResult run = RunHotSync({scene.m_hh.m_strDir}, [&](const std::vector<Window>& windows) {
+            for (const Window& w : windows)
+                if (w.strClass == "#32770" && StartsWith(w.strTitle, kProduct) &&
+                    (titles.empty() || titles.back() != w.strTitle))
+                    titles.push_back(w.strTitle);
+        }, 60000);
+        SetEnvironmentVariableA(kSecondMsVariable, NULL);
+        EXPECT_EQ(-1, run.OpenResult()) << run.strOutput;
+        bool bCountdown = false;
+        for (const std::string& t : titles)
+            bCountdown = bCountdown || Contains(t, " seconds)");
+        EXPECT_TRUE(bCountdown) << (titles.empty() ? std::string("no box") : titles[0]);
+        auto entries = LogEntries(scene.m_hh.LogText());
+        EXPECT_EQ(1u, entries.size());
+        if (!entries.empty())
+            EXPECT_EQ(21, entries[0].first);
+    }
+}
 }

@@ -1,6 +1,8 @@
 // The address-book map and the new-categories table through the registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AddressBookMapEntry.h"
 #include "CategoryEntry.h"
 #include "EngineTestSupport.h"
@@ -143,6 +145,27 @@ TEST_F(AddressBookMapTest, ThreeCategoriesOneRowGiveThreeEntries)
     ASSERT_EQ(0, m_engine.ReadAddressBookMap(1));
     EXPECT_EQ(3u, Rows().size());
     EXPECT_EQ(1, m_engine.m_nMappedBooks);
+}
+
+TEST_F(AddressBookMapTest, CategoriesWithAnIndexTheHandheldHasNotAreRefused)
+{
+    AddCategory("Last", 15);
+    AddCategory("Beyond", 16);
+    AddCategory("Stored", 0xFF);
+    StoreRow("Last", "Book L");
+    StoreRow("Beyond", "Book B");
+    ASSERT_EQ(0, m_engine.ReadAddressBookMap(1));
+    ExpectRows({{"Last", "Book L", 2}}, Rows());
+    EXPECT_EQ(1, m_engine.m_nMappedBooks);
+    std::vector<std::string> refused;
+    for (const std::string& line : ReadLines(m_folder.File("abmap.log")))
+        if (line.find("is not a category") != std::string::npos)
+            refused.push_back(line);
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ((std::vector<std::string>{
+                  "\tError: Handheld address book index 16 is not a category: Beyond",
+                  "\tError: Handheld address book index 255 is not a category: Stored"}),
+              refused);
 }
 
 TEST_F(AddressBookMapTest, NoHandheldCategoryLoadsNothing)

@@ -78,13 +78,15 @@ inline std::vector<std::string> ReadLines(const std::string& path)
 }
 
 // Answers every dialog box that appears on the given thread with OK (or the command
-// given) and keeps the text of its message, as a user reading it would.
+// given) and keeps the text of its message, as a user reading it would. With a patience,
+// a box is answered only when it is still open after that many milliseconds: a box that
+// closes itself needs no answer.
 class BoxAnswerer
 {
 public:
-    explicit BoxAnswerer(UINT nCommand = IDOK)
-        : m_threadId(GetCurrentThreadId()), m_command(nCommand), m_stop(false), m_ready(false),
-          m_thread([this] { Run(); })
+    explicit BoxAnswerer(UINT nCommand = IDOK, DWORD dwPatienceMs = 0)
+        : m_threadId(GetCurrentThreadId()), m_command(nCommand), m_patienceMs(dwPatienceMs),
+          m_stop(false), m_ready(false), m_thread([this] { Run(); })
     {
         // The watcher's own window state is set up before the code under test runs, which
         // may show its box while it holds the loader lock (a library's start-up).
@@ -101,6 +103,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_texts;
     }
+    int Answered() const { return m_answered; }
 
 private:
     static BOOL CALLBACK OnWindow(HWND hWnd, LPARAM lParam)
@@ -108,16 +111,22 @@ private:
         BoxAnswerer* self = reinterpret_cast<BoxAnswerer*>(lParam);
         char cls[64] = "";
         GetClassNameA(hWnd, cls, sizeof(cls));
-        if (strcmp(cls, "#32770") == 0 && IsWindowVisible(hWnd) && GetDlgItem(hWnd, 0xFFFF) &&
-            hWnd != self->m_lastAnswered)
+        if (strcmp(cls, "#32770") != 0 || !IsWindowVisible(hWnd) || !GetDlgItem(hWnd, 0xFFFF))
+            return TRUE;
+        if (hWnd != self->m_lastSeen)
         {
-            self->m_lastAnswered = hWnd;
+            self->m_lastSeen = hWnd;
+            self->m_seenTick = GetTickCount();
+            self->m_bAnsweredSeen = false;
             char text[1024] = "";
             GetDlgItemTextA(hWnd, 0xFFFF, text, sizeof(text));
-            {
-                std::lock_guard<std::mutex> lock(self->m_mutex);
-                self->m_texts.push_back(text);
-            }
+            std::lock_guard<std::mutex> lock(self->m_mutex);
+            self->m_texts.push_back(text);
+        }
+        if (!self->m_bAnsweredSeen && GetTickCount() - self->m_seenTick >= self->m_patienceMs)
+        {
+            self->m_bAnsweredSeen = true;
+            ++self->m_answered;
             PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(self->m_command, BN_CLICKED), 0);
         }
         return TRUE;
@@ -130,15 +139,19 @@ private:
         m_ready = true;
         while (!m_stop)
         {
-            if (m_lastAnswered && !IsWindow(m_lastAnswered))
-                m_lastAnswered = NULL;
+            if (m_lastSeen && !IsWindow(m_lastSeen))
+                m_lastSeen = NULL;
             EnumThreadWindows(m_threadId, OnWindow, reinterpret_cast<LPARAM>(this));
             Sleep(50);
         }
     }
     DWORD m_threadId;
     UINT m_command;
-    HWND m_lastAnswered = NULL;
+    DWORD m_patienceMs;
+    HWND m_lastSeen = NULL;
+    DWORD m_seenTick = 0;
+    bool m_bAnsweredSeen = false;
+    std::atomic<int> m_answered{0};
     std::atomic<bool> m_stop;
     std::atomic<bool> m_ready;
     std::mutex m_mutex;

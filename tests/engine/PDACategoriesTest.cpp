@@ -7,6 +7,7 @@
 
 #include "AddressBookMapEntry.h"
 #include "CategoryEntry.h"
+#include "Countdown.h"
 #include "EngineIds.h"
 #include "EngineTestSupport.h"
 #include "LanguageLibrary.h"
@@ -193,6 +194,64 @@ TEST_F(PDACategoriesTest, DuplicateOrFullBlockShowsItsBoxAndWritesNothing)
         }
         EXPECT_EQ((std::vector<std::string>{Expected(c.nBox, c.pszName)}), texts);
         EXPECT_EQ(before.bytes, ReadBlock().bytes) << c.pszName;
+    }
+}
+
+TEST_F(PDACategoriesTest, CategoryBoxesCloseThemselvesDuringTheSynchronization)
+{
+    struct ShortSeconds
+    {
+        ShortSeconds() { CCountdown::SetSecondLength(5); } // the 60 seconds pass in a moment
+        ~ShortSeconds() { CCountdown::SetSecondLength(1000); }
+    } shortSeconds;
+    for (const char* pszName : {"Business", "Travel"})
+    {
+        BlockBytes before = ThreeLabels();
+        if (strcmp(pszName, "Travel") == 0)
+            for (int i = 3; i < 16; ++i)
+                before.SetLabel(i, ("Slot" + std::to_string(i)).c_str(), (BYTE)(10 + i));
+        SyncDeleteDB("AddressDB", 0);
+        MakeAddressDB(before);
+        m_pProps = &m_props;
+        BoxAnswerer rescuer(IDOK, 20000); // answers only a box that stays open
+        EXPECT_EQ(0, m_db.AddPDACategory(pszName));
+        EXPECT_EQ(0, rescuer.Answered()) << pszName;
+        EXPECT_EQ(before.bytes, ReadBlock().bytes) << pszName;
+    }
+}
+
+// The categories end with the last unique id at offset 274: a shorter block is refused
+// and logged; the category list keeps what it held and nothing is written.
+TEST_F(PDACategoriesTest, BlockTooShortForTheCategoriesIsRefused)
+{
+    for (size_t nSize : {size_t(274), size_t(2), size_t(275)})
+    {
+        SCOPED_TRACE(nSize);
+        BlockBytes block = ThreeLabels();
+        block.bytes.resize(nSize);
+        SyncDeleteDB("AddressDB", 0);
+        DeleteFileA(m_folder.File("session.log").c_str());
+        MakeAddressDB(block);
+        const std::string before = ReadWholeFile(m_folder.File("AddressDB.pdb"));
+        m_engine.EnsurePDAAddressBookList();
+        m_engine.ClearPDAAddressBookList();
+        m_engine.m_pPDAAddressBookList->SetAt("Kept", new CategoryEntry("Kept", 5));
+
+        EXPECT_EQ(0, m_db.UpdatePDACategories(m_props));
+        m_pProps = &m_props;
+        EXPECT_EQ(0, m_db.AddPDACategory("Travel"));
+        if (nSize == 275)
+        {
+            EXPECT_EQ("Travel", ReadBlock().Label(3));
+            EXPECT_EQ(3, IndexOf("Travel"));
+            continue;
+        }
+        EXPECT_EQ(before, ReadWholeFile(m_folder.File("AddressDB.pdb")));
+        EXPECT_EQ(5, IndexOf("Kept"));
+        EXPECT_EQ(-1, IndexOf("Business"));
+        const std::string line =
+            "\tError: Malformed address book categories: " + std::to_string(nSize) + " bytes";
+        EXPECT_EQ((std::vector<std::string>{line, line}), ReadLines(m_folder.File("session.log")));
     }
 }
 

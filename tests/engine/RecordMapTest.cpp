@@ -104,6 +104,35 @@ TEST_F(RecordMapTest, GroupWiseEntriesWithOneRecordIdAreUnlinkedAfterTheFirst)
     EXPECT_EQ((std::vector<std::string>{"\t\t\t\tRecord ID exists in list:  5"}), Lines());
 }
 
+// A stored "PDA Record ID" outside the 24 bits of handheld ids links to nothing: the
+// entry is unlinked and never takes, or loses, a temporary key.
+TEST_F(RecordMapTest, StoredIdsBeyondHandheldIdsAreUnlinkedAndKeepTheirEntries)
+{
+    SyncRecordEntry* unlinked = Entry(esrcGWAddressBookEntry, 0);
+    SyncRecordEntry* tempLike = Entry(esrcGWAddressBookEntry, kFirstTempKey);
+    SyncRecordEntry* nextLike = Entry(esrcGWAddressBookEntry, kFirstTempKey - 2);
+    SyncRecordEntry* largest = Entry(esrcGWAddressBookEntry, 0x00FFFFFF);
+    SyncRecordEntry* beyond = Entry(esrcPDARecord, 0x01000000);
+    SyncRecordEntry* lateUnlinked = Entry(esrcGWAddressBookEntry, 0);
+    for (SyncRecordEntry* p : {unlinked, tempLike, nextLike, largest, beyond, lateUnlinked})
+        EXPECT_EQ(0, m_engine.AddRecordId(p));
+
+    EXPECT_EQ(5, (int)m_engine.m_pGWRecordMap->GetCount());
+    EXPECT_EQ(unlinked, Stored(m_engine.m_pGWRecordMap, kFirstTempKey));
+    EXPECT_EQ(tempLike, Stored(m_engine.m_pGWRecordMap, kFirstTempKey - 1));
+    EXPECT_EQ(nextLike, Stored(m_engine.m_pGWRecordMap, kFirstTempKey - 2));
+    EXPECT_EQ(largest, Stored(m_engine.m_pGWRecordMap, 0x00FFFFFF));
+    EXPECT_EQ(beyond, Stored(m_engine.m_pPDARecordMap, kFirstTempKey - 3));
+    EXPECT_EQ(lateUnlinked, Stored(m_engine.m_pGWRecordMap, kFirstTempKey - 4));
+    EXPECT_EQ(0u, tempLike->m_dwRecordId);
+    EXPECT_EQ(0u, nextLike->m_dwRecordId);
+    EXPECT_EQ(0x00FFFFFFu, largest->m_dwRecordId);
+    EXPECT_EQ((std::vector<std::string>{"\t\t\t\tRecord ID is not a handheld record id:  4294967294",
+                                        "\t\t\t\tRecord ID is not a handheld record id:  4294967292",
+                                        "\t\t\t\tRecord ID is not a handheld record id:  16777216"}),
+              Lines());
+}
+
 TEST_F(RecordMapTest, EntriesGoToTheMapOfTheirSide)
 {
     struct Case

@@ -1,6 +1,12 @@
 // Registry access against Wine's registry: round trips, types, listing order, deletion.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Registry.h"
 
 namespace
@@ -116,6 +122,41 @@ TEST_F(RegistryTest, ListingPutsDefaultFirstThenNamesInOrder)
     EXPECT_EQ(3u, *(DWORD*)values.At(3)->m_pData);
     EXPECT_EQ(HKEY_CLASSES_ROOT, values.At(3)->m_hRootKey);
     EXPECT_FALSE(values.At(3)->m_bDefault);
+}
+
+// The key counts its longest name in characters; in a multibyte code page (the DBCS run
+// of this suite) a name takes more bytes than that and must still be listed.
+TEST_F(RegistryTest, ListingKeepsNamesLongerInBytesThanInCharacters)
+{
+    const std::wstring names[] = {L"\u65e5\u672c\u8a9e\u306e\u540d\u524d\u3067\u3059\u6771\u4eac",
+                                  L"Ann Lee 2nd", L"Ann"};
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, Key("Long"), 0, nullptr, 0,
+                                             KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+    std::vector<std::string> expected;
+    for (DWORD i = 0; i < _countof(names); ++i)
+    {
+        DWORD dw = i + 1;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegSetValueExW(hKey, names[i].c_str(), 0, REG_DWORD, (const BYTE*)&dw, 4));
+        char ansi[1024] = "";
+        WideCharToMultiByte(CP_ACP, 0, names[i].c_str(), -1, ansi, sizeof(ansi), nullptr, nullptr);
+        expected.push_back(ansi);
+    }
+    RegCloseKey(hKey);
+
+    if (const char* pszCodePage = getenv("KW_EXPECT_ACP"))
+        ASSERT_EQ((UINT)atoi(pszCodePage), GetACP());
+    ListedValues values;
+    ASSERT_TRUE(ReadRegValues(&values.list, Key("Long"), HKEY_CURRENT_USER, FALSE));
+    ASSERT_EQ(4, values.list.GetCount()) << "code page " << GetACP();
+    for (int i = 1; i < 4; ++i)
+    {
+        RegValueObject* p = values.At(i);
+        auto it = std::find(expected.begin(), expected.end(), std::string(p->m_strValueName));
+        ASSERT_NE(expected.end(), it) << (LPCSTR)p->m_strValueName;
+        EXPECT_EQ(DWORD(it - expected.begin() + 1), *(DWORD*)p->m_pData);
+    }
 }
 
 TEST_F(RegistryTest, ListingKeepsARealDefaultValueOnce)

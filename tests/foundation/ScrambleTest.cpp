@@ -1,8 +1,30 @@
 // The setting scrambler both ways and the protected form of secrets.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ProtectedText.h"
 #include "ScrambleString.h"
+
+namespace
+{
+// The bytes in upper-case hex, as a stored form could spell them.
+std::string Hex(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : bytes)
+        hex += std::string(1, kDigits[c >> 4]) + kDigits[c & 15];
+    return hex;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = (char)toupper((unsigned char)c);
+    return text;
+}
+}
 
 TEST(Scrambler, RoundTripsAndHidesTheLength)
 {
@@ -45,7 +67,13 @@ TEST(ProtectedText, RoundTripThroughTheSystemProtection)
 {
     CString strStored = ProtectText("pa55word");
     EXPECT_TRUE(IsProtectedText(strStored));
-    EXPECT_EQ(-1, strStored.Find("pa55word"));
+    // Neither the password nor its bytes in hex, of either case or as UTF-16.
+    const std::string stored = Upper((LPCSTR)strStored);
+    std::string wide;
+    for (char c : std::string("pa55word"))
+        wide += std::string(1, c) + '\0';
+    for (const std::string& form : {std::string("PA55WORD"), Hex("pa55word"), Hex(wide)})
+        EXPECT_EQ(std::string::npos, stored.find(form)) << form;
     BOOL bLegacy = TRUE;
     EXPECT_STREQ("pa55word", UnprotectText(strStored, &bLegacy));
     EXPECT_FALSE(bLegacy);

@@ -19,6 +19,15 @@ TEST(TextHelpers, Backslashes)
     EXPECT_STREQ("C:", RemoveBackslash("C:\\", TRUE));
     EXPECT_STREQ("C:\\dir", RemoveBackslash("C:\\dir\\", FALSE));
     EXPECT_STREQ("C:\\dir", RemoveBackslash("C:\\dir", FALSE));
+    // Shift-JIS: the trail byte of 0x95 0x5C is not a backslash (the DBCS run of the suite).
+    if (IsDBCSLeadByte(0x95))
+    {
+        EXPECT_STREQ("C:\\\x95\x5C\\", AddBackslash("C:\\\x95\x5C"));
+        EXPECT_STREQ("C:\\\x95\x5C", RemoveBackslash("C:\\\x95\x5C", FALSE));
+        EXPECT_STREQ("C:\\\x95\x5C", RemoveBackslash("C:\\\x95\x5C\\", FALSE));
+    }
+    else
+        EXPECT_STREQ("C:\\\x95\x5C", AddBackslash("C:\\\x95\x5C"));
 }
 
 TEST(TextHelpers, ExtractBetween)

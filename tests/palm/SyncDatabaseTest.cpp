@@ -379,6 +379,23 @@ TEST_F(SyncDatabaseTest, CloseWritesAtomicallyAndLeavesNoTemporaryFile)
     EXPECT_EQ((std::vector<std::string>{"TestDB.pdb"}), m_hh.Files());
 }
 
+// The database is written through a temporary file beside it and a rename: when that file
+// cannot be made, the close fails and the database stays as it was, byte for byte.
+TEST_F(SyncDatabaseTest, CloseWithoutItsTemporaryFileFailsAndChangesNothing)
+{
+    const std::string path = m_hh.DbPath("TestDB");
+    const std::string temp = path + ".tmp~";
+    const std::vector<BYTE> before = ReadBytes(path);
+    ASSERT_TRUE(CreateDirectoryA(temp.c_str(), nullptr)); // no file can take its name
+    const BYTE h = Open();
+    DWORD id = 0;
+    EXPECT_EQ(SYNCERR_NONE, WriteRecord(h, id, "not kept"));
+    EXPECT_EQ(SYNCERR_NONE, DeleteRecord(h, 0x000007));
+    EXPECT_NE(SYNCERR_NONE, SyncCloseDB(h));
+    EXPECT_EQ(before, ReadBytes(path));
+    RemoveDirectoryA(temp.c_str());
+}
+
 TEST_F(SyncDatabaseTest, CreateAndDeleteDatabases)
 {
     SyncCreateDbInfo info = {};
