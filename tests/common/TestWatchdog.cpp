@@ -19,7 +19,7 @@
 namespace
 {
 const char kBoundVariable[] = "KW_TEST_BOUND_S";
-const DWORD kDefaultBoundS = 180;
+const DWORD kDefaultBoundS = 120;
 const DWORD kMaxGraceS = 30;
 const DWORD kLookMs = 200;
 const UINT kHungExitCode = 3;
