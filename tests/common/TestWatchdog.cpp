@@ -1,8 +1,9 @@
 // Every test runs within a bound: KW_TEST_BOUND_S seconds (kDefaultBoundS unless set).
 // When a test outlives it, the watchdog names each window that this process and the
 // processes it started still show, closes it as a user would and fails the test. When
-// the test still has not ended after a grace as long again (at most kMaxGraceS), the
-// process ends at once with kHungExitCode, so that no test waits for the runner's limit.
+// the test still has not ended after a grace (as long as the bound, within kMinGraceS and
+// kMaxGraceS), the process ends at once with kHungExitCode, so that no test waits for the
+// runner's limit.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -20,6 +21,7 @@ namespace
 {
 const char kBoundVariable[] = "KW_TEST_BOUND_S";
 const DWORD kDefaultBoundS = 120;
+const DWORD kMinGraceS = 10;
 const DWORD kMaxGraceS = 30;
 const DWORD kLookMs = 200;
 const UINT kHungExitCode = 3;
@@ -158,7 +160,9 @@ class CTestWatchdog : public ::testing::EmptyTestEventListener
 public:
     CTestWatchdog() : m_dwBoundMs(BoundSeconds() * 1000)
     {
-        m_dwGraceMs = m_dwBoundMs < kMaxGraceS * 1000 ? m_dwBoundMs : kMaxGraceS * 1000;
+        DWORD dwGraceS = m_dwBoundMs / 1000;
+        dwGraceS = dwGraceS < kMinGraceS ? kMinGraceS : dwGraceS > kMaxGraceS ? kMaxGraceS : dwGraceS;
+        m_dwGraceMs = dwGraceS * 1000;
         HANDLE hThread = CreateThread(NULL, 0, &CTestWatchdog::ThreadProc, this, 0, NULL);
         if (hThread)
             CloseHandle(hThread);
@@ -199,7 +203,9 @@ private:
                     continue;
                 strTest = m_strTest;
                 bFire = !m_bFired;
-                bEnd = m_bFired && ullNow >= m_ullDeadline + m_dwGraceMs;
+                bEnd = m_bFired && ullNow >= m_ullFired + m_dwGraceMs;
+                if (bFire)
+                    m_ullFired = ullNow;
                 m_bFired = true;
             }
             if (bEnd)
@@ -240,6 +246,7 @@ private:
     std::mutex m_mutex;
     std::string m_strTest;
     ULONGLONG m_ullDeadline = 0;
+    ULONGLONG m_ullFired = 0;
     bool m_bRunning = false;
     bool m_bFired = false;
 };
