@@ -11,6 +11,10 @@ const DWORD kSecond = 1000;
 const DWORD kRounding = 100;
 
 DWORD g_dwSecondLength = kSecond;
+BOOL g_bManualClock = FALSE;
+// Milliseconds of the manual clock; moved by Step only.
+volatile LONG g_nManualNow = 0;
+thread_local BOOL t_bStepping = FALSE;
 
 CCriticalSection& TimerLock()
 {
@@ -26,7 +30,7 @@ CMapPtrToPtr& TimerMap()
 }
 
 CCountdown::CCountdown()
-    : m_nTimerId(0), m_dwSeconds(1), m_dwTimeout(0), m_dwStartTick(0), m_pClient(NULL)
+    : m_nTimerId(0), m_dwThreadId(0), m_bManual(FALSE), m_dwSeconds(1), m_dwTimeout(0), m_dwStartTick(0), m_pClient(NULL)
 {
 }
 
@@ -45,12 +49,16 @@ BOOL CCountdown::Start(CCountdownClient* pClient)
 {
     Stop();
     m_pClient = pClient;
+    m_bManual = g_bManualClock;
+    m_dwThreadId = GetCurrentThreadId();
+    // A manual countdown keeps a timer for its identifier, one that never comes due.
+    UINT nPeriod = m_bManual ? USER_TIMER_MAXIMUM : g_dwSecondLength;
     TimerLock().Lock();
-    m_nTimerId = SetTimer(NULL, 0, g_dwSecondLength, &CCountdown::TimerProc);
+    m_nTimerId = SetTimer(NULL, 0, nPeriod, &CCountdown::TimerProc);
     if (m_nTimerId)
         TimerMap().SetAt((void*)m_nTimerId, this);
     TimerLock().Unlock();
-    m_dwStartTick = GetTickCount();
+    m_dwStartTick = m_bManual ? (DWORD)g_nManualNow : GetTickCount();
     return m_nTimerId != 0;
 }
 
@@ -67,6 +75,8 @@ void CCountdown::Stop()
 
 DWORD CCountdown::GetElapsed() const
 {
+    if (m_bManual)
+        return (DWORD)g_nManualNow - m_dwStartTick;
     ULONGLONG ullReal = (DWORD)(GetTickCount() - m_dwStartTick);
     return (DWORD)(ullReal * kSecond / g_dwSecondLength);
 }
@@ -112,6 +122,67 @@ void CCountdown::SetSecondLength(DWORD dwMilliseconds)
 DWORD CCountdown::GetSecondLength()
 {
     return g_dwSecondLength;
+}
+
+void CCountdown::SetManualClock(BOOL bManual)
+{
+    g_bManualClock = bManual;
+}
+
+BOOL CCountdown::IsManualClock()
+{
+    return g_bManualClock;
+}
+
+int CCountdown::Step()
+{
+    if (!g_bManualClock || t_bStepping)
+        return 0;
+    InterlockedExchangeAdd(&g_nManualNow, (LONG)kSecond);
+
+    CMapPtrToPtr due;
+    DWORD dwThread = GetCurrentThreadId();
+    TimerLock().Lock();
+    for (POSITION pos = TimerMap().GetStartPosition(); pos;)
+    {
+        void* pId = NULL;
+        void* pCountdown = NULL;
+        TimerMap().GetNextAssoc(pos, pId, pCountdown);
+        CCountdown* p = (CCountdown*)pCountdown;
+        if (p->m_bManual && p->m_dwThreadId == dwThread)
+            due.SetAt(pId, pCountdown);
+    }
+    TimerLock().Unlock();
+
+    // A tick may stop or end another countdown: each is looked up again before its tick.
+    int nTicked = 0;
+    t_bStepping = TRUE;
+    for (POSITION pos = due.GetStartPosition(); pos;)
+    {
+        void* pId = NULL;
+        void* pWanted = NULL;
+        due.GetNextAssoc(pos, pId, pWanted);
+        void* pFound = NULL;
+        TimerLock().Lock();
+        BOOL bLive = TimerMap().Lookup(pId, pFound) && pFound == pWanted;
+        TimerLock().Unlock();
+        CCountdown* pCountdown = (CCountdown*)pFound;
+        if (bLive && pCountdown->m_pClient)
+        {
+            pCountdown->m_pClient->OnCountdownTick();
+            ++nTicked;
+        }
+    }
+    t_bStepping = FALSE;
+    return nTicked;
+}
+
+int CCountdown::GetRunningCount()
+{
+    TimerLock().Lock();
+    int nCount = (int)TimerMap().GetCount();
+    TimerLock().Unlock();
+    return nCount;
 }
 
 void CALLBACK CCountdown::TimerProc(HWND, UINT, UINT_PTR nTimerId, DWORD)

@@ -1,7 +1,8 @@
 #pragma once
 // The countdown shared by every self-closing window: a one-second thread timer without a
 // window, found again through a process-wide timer map guarded by a critical section.
-// Tests shorten the clock with SetSecondLength.
+// Tests shorten the clock with SetSecondLength, or take the clock in hand with
+// SetManualClock and move it a second at a time with Step.
 #include <afx.h>
 
 class CCountdownClient
@@ -44,6 +45,17 @@ public:
     static void SetSecondLength(DWORD dwMilliseconds);
     static DWORD GetSecondLength();
 
+    // While the clock is manual, the countdowns started then run no timer: their time
+    // moves only with Step.
+    static void SetManualClock(BOOL bManual);
+    static BOOL IsManualClock();
+    // Advances the manual clock by one second and gives each manual countdown running on
+    // the calling thread its tick, as its timer would; returns how many ticked. A tick
+    // that pumps messages does not step again from inside.
+    static int Step();
+    // Countdowns running in the process.
+    static int GetRunningCount();
+
 private:
     static void CALLBACK TimerProc(HWND hWnd, UINT nMsg, UINT_PTR nTimerId, DWORD dwTime);
 
@@ -51,6 +63,8 @@ private:
     CCountdown& operator=(const CCountdown&);
 
     UINT_PTR m_nTimerId;
+    DWORD m_dwThreadId;
+    BOOL m_bManual;
     DWORD m_dwSeconds;
     DWORD m_dwTimeout;
     DWORD m_dwStartTick;

@@ -18,10 +18,11 @@ KW_TARGETS="$targets" "$root/scripts/build.sh" || exit 1
 status=0
 for t in "${run[@]}"; do
   echo "=== test suite: $t ==="
+  start=$SECONDS
   (cd "$root/build/$t" &&
    KW_TARGET=$t "$root/scripts/wine-env.sh" ctest --output-on-failure -j "${KW_TEST_JOBS:-4}" "$@")
   rc=$?
-  echo "=== $t: $([ $rc -eq 0 ] && echo passed || echo FAILED) ==="
+  echo "=== $t: $([ $rc -eq 0 ] && echo passed || echo FAILED) in $((SECONDS - start)) s ==="
   [ $rc -eq 0 ] || status=1
 done
 exit $status

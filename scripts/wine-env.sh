@@ -20,6 +20,15 @@ case "$target" in
 esac
 export KW_TARGET=$target
 export KW_BIN="$b/bin"
+# One run at a time in a prefix: the end of a run stops the prefix's wineserver, and with
+# it the Wine programs of any other run there. The lock's descriptor (9) is closed for every
+# program started below, so that none that outlives the run holds it.
+mkdir -p "$b"
+exec 9>"$b/.wine-env.lock"
+if ! flock -n 9; then
+  echo "waiting for the other run in $WINEPREFIX to end" >&2
+  flock 9
+fi
 started_x=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -28,7 +37,7 @@ cleanup() {
 trap cleanup EXIT
 if [ -z "${KW_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
   fifo=$(mktemp -u); mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 9>&- &
   started_x=$!
   read -r -t 30 dnum <"$fifo" || { echo "error: Xvfb did not start" >&2; exit 1; }
   rm -f "$fifo"
@@ -36,17 +45,17 @@ if [ -z "${KW_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
 fi
 if [ ! -f "$WINEPREFIX/.kw-ready" ]; then
   mkdir -p "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
+  wineboot -i >/dev/null 2>&1 9>&-
+  wineserver -w 9>&-
   touch "$WINEPREFIX/.kw-ready"
 fi
-wineserver -p
+wineserver -p 9>&-
 # Start Wine's own services now, detached from our output: they outlive each program,
 # and would otherwise hold the test runner's pipes open.
-$KW_WINE cmd /c exit </dev/null >/dev/null 2>&1
+$KW_WINE cmd /c exit </dev/null >/dev/null 2>&1 9>&-
 # Registration steps of the stand-ins: each script in prefix.d runs before every test run.
 for s in "$root"/scripts/prefix.d/*.sh; do
   [ -f "$s" ] || continue
-  bash "$s" || { echo "error: $(basename "$s") failed" >&2; exit 1; }
+  bash "$s" 9>&- || { echo "error: $(basename "$s") failed" >&2; exit 1; }
 done
-"$@"
+"$@" 9>&-

@@ -2,6 +2,7 @@
 // its fields, one field write per entry, a walk of every item, logout. Run for three
 // mailbox sizes so that the growth of each step shows.
 //   gwclient_bench [largest size, default 10000]
+#include "BenchBuild.h"
 #include "GWObjects.h"
 #include <nlohmann/json.hpp>
 #include <psapi.h>
@@ -200,6 +201,7 @@ bool Run(const std::string& folder, long n)
 
 int main(int argc, char** argv)
 {
+    PrintBenchBuild("gwclient_bench");
     long largest = argc > 1 ? std::atol(argv[1]) : 10000;
     CoInitialize(nullptr);
     char tmp[MAX_PATH];

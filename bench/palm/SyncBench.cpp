@@ -1,6 +1,7 @@
 // Address Book database of 10,000 records through SYNC20.dll: open, read every record by
 // index, rewrite every record, close. Prints the time and memory of each step, and the cost
 // per call beside a 1,000-record run, which shows that a call costs the same at either size.
+#include "BenchBuild.h"
 #include "SyncMgr.h"
 #include <windows.h>
 #include <psapi.h>
@@ -126,6 +127,7 @@ bool Run(const std::string& dir, unsigned count)
 
 int main()
 {
+    PrintBenchBuild("palm_bench");
     char temp[MAX_PATH];
     GetTempPathA(sizeof(temp), temp);
     const std::string dir = std::string(temp) + "palm_bench_" + std::to_string(GetCurrentProcessId());

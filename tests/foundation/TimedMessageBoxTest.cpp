@@ -1,11 +1,13 @@
-// The self-closing message box: real boxes on the display, on a shortened clock.
+// The self-closing message box: real boxes on the display, on a shortened clock or on a
+// clock that the test steps.
 #include <gtest/gtest.h>
 
 #include "Countdown.h"
+#include "DialogDriver.h"
 #include "FoundationIds.h"
 #include "LanguageLibrary.h"
+#include "ManualClock.h"
 #include "TimedMessageBox.h"
-#include "WindowWatcher.h"
 
 namespace
 {
@@ -35,25 +37,43 @@ protected:
 };
 }
 
+// The titles "caption (N unit)" for N from nFrom down to 1.
+std::vector<std::string> Running(const std::string& caption, int nFrom, const std::string& unit)
+{
+    std::vector<std::string> titles;
+    for (int n = nFrom; n >= 1; --n)
+        titles.push_back(caption + " (" + std::to_string(n) + " " + unit + ")");
+    return titles;
+}
+
+std::vector<std::string> Join(std::vector<std::string> head, const std::vector<std::string>& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 TEST_F(TimedBoxTest, CountsDownInItsTitleAndTakesTheDefaultAnswer)
 {
-    CWindowWatcher watcher(GetCurrentThreadId());
+    CManualClock clock;
+    CDialogDriver driver(CManualClock::StepEveryTick());
     BOOL bAnswered = TRUE;
     int nResult = ShowTimedMessageBox("Continue?", MB_OKCANCEL, "Quill  ", 10, IDS_COUNTDOWN_UNIT,
                                       IDCANCEL, &bAnswered, nullptr);
     EXPECT_EQ(IDCANCEL, nResult);
     EXPECT_FALSE(bAnswered);
-    std::vector<std::string> titles = watcher.Titles();
-    ASSERT_GE(titles.size(), 4u);
-    EXPECT_EQ("Quill   (9 seconds) ", titles[0]);
-    // The running title drops the caption's trailing blanks and counts down.
-    EXPECT_TRUE(CWindowWatcher::CountsDown(titles, "Quill", "seconds", 8));
+    // One title a second; the running title drops the caption's trailing blanks. The
+    // ninth second presses the button.
+    EXPECT_EQ(Join({"Quill   (9 seconds) "}, Running("Quill", 8, "seconds")), driver.Titles());
+    EXPECT_EQ(9, driver.Ticks());
 }
 
 TEST_F(TimedBoxTest, UserAnswerBeforeTheTimeRunsOut)
 {
-    CCountdown::SetSecondLength(1000);
-    CWindowWatcher watcher(GetCurrentThreadId(), CWindowWatcher::Press(IDNO));
+    CManualClock clock;
+    CDialogDriver driver([](HWND hBox, int) {
+        CDialogDriver::Press(hBox, IDNO);
+        return false;
+    });
     BOOL bAnswered = FALSE;
     EXPECT_EQ(IDNO, ShowTimedMessageBox("Go on?", MB_YESNO, nullptr, 60, IDS_COUNTDOWN_UNIT, IDYES,
                                         &bAnswered, nullptr));
@@ -62,6 +82,8 @@ TEST_F(TimedBoxTest, UserAnswerBeforeTheTimeRunsOut)
 
 TEST_F(TimedBoxTest, DestructiveQuestionNeverTakesYesFromTheTimeOut)
 {
+    CManualClock clock;
+    CDialogDriver driver(CManualClock::StepEveryTick());
     BOOL bAnswered = TRUE;
     EXPECT_EQ(IDNO, ShowTimedMessageBox("Remove all addresses?", MB_YESNO | MB_ICONQUESTION, nullptr,
                                         3, 0, IDYES, &bAnswered, nullptr, TRUE));
@@ -75,6 +97,8 @@ TEST_F(TimedBoxTest, DestructiveQuestionNeverTakesYesFromTheTimeOut)
 
 TEST_F(TimedBoxTest, MissingDefaultButtonPressesTheFirstButton)
 {
+    CManualClock clock;
+    CDialogDriver driver(CManualClock::StepEveryTick());
     EXPECT_EQ(IDOK, ShowTimedMessageBox("Note", MB_OK, nullptr, 2, 0, IDYES, nullptr, nullptr));
     EXPECT_EQ(IDRETRY,
               ShowTimedMessageBox("Retry?", MB_RETRYCANCEL, nullptr, 2, 0, IDABORT, nullptr, nullptr));
@@ -82,21 +106,22 @@ TEST_F(TimedBoxTest, MissingDefaultButtonPressesTheFirstButton)
 
 TEST_F(TimedBoxTest, ZeroSecondsCountAsOne)
 {
-    DWORD dwStart = GetTickCount();
+    // A box of one second closes at its first tick.
+    CManualClock clock;
+    CDialogDriver driver(CManualClock::StepEveryTick());
     BOOL bAnswered = TRUE;
     EXPECT_EQ(IDOK, ShowTimedMessageBox("Now", MB_OKCANCEL, nullptr, 0, 0, IDOK, &bAnswered, nullptr));
     EXPECT_FALSE(bAnswered);
-    EXPECT_LT(GetTickCount() - dwStart, 5000u);
+    EXPECT_EQ(1, driver.Ticks());
 }
 
 TEST_F(TimedBoxTest, WithoutUnitTheFirstTitleIsTheCaption)
 {
-    CWindowWatcher watcher(GetCurrentThreadId());
+    CManualClock clock;
+    CDialogDriver driver(CManualClock::StepEveryTick());
     ShowTimedMessageBox("Info", MB_OK, "Plain", 4, 0, IDOK, nullptr, nullptr);
-    std::vector<std::string> titles = watcher.Titles();
-    ASSERT_GE(titles.size(), 2u);
-    EXPECT_EQ("Plain", titles[0]);
-    EXPECT_TRUE(CWindowWatcher::CountsDown(titles, "Plain", "", 2)); // no unit word
+    // The running titles carry the seconds left, and no unit word.
+    EXPECT_EQ(Join({"Plain"}, Running("Plain", 2, "")), driver.Titles());
 }
 
 TEST_F(TimedBoxTest, NestedBoxesCloseInTurn)

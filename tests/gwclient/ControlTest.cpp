@@ -1,6 +1,7 @@
 // The address-book control, used in the order of the search page: create, prepare,
 // let the user choose, read the chosen addresses.
 #include "StandInFixture.h"
+#include "WaitFor.h"
 #include <ocidl.h>
 #include <thread>
 
@@ -99,14 +100,17 @@ TEST_F(ControlTest, UserPicksInTheWindowOrCancels)
 {
     const struct { bool ok; short step; long count; } cases[] = {{true, 1, 1}, {false, 0, 0}};
     for (const auto& c : cases) {
+        // The user acts once the window is shown with its list filled.
         std::thread user([&] {
             HWND picker = nullptr;
-            for (int i = 0; i < 200 && !picker; ++i) {
-                Sleep(25);
+            bool shown = WaitFor([&] {
                 picker = FindWindowW(L"GwStandInAddressPicker", nullptr);
-            }
-            if (!picker) return;
-            SendMessageW(GetDlgItem(picker, 100), LB_SETSEL, TRUE, 1);
+                return picker && IsWindowVisible(picker) &&
+                       SendMessageW(GetDlgItem(picker, 100), LB_GETCOUNT, 0, 0) > 1;
+            });
+            EXPECT_TRUE(shown) << "the address picker did not show its list";
+            if (!shown) return;
+            EXPECT_NE(LB_ERR, SendMessageW(GetDlgItem(picker, 100), LB_SETSEL, TRUE, 1));
             PostMessageW(picker, WM_COMMAND, c.ok ? IDOK : IDCANCEL, 0);
         });
         short step = Prepare();

@@ -9,6 +9,7 @@
 
 #include "Countdown.h"
 #include "LanguageLibrary.h"
+#include "ManualClock.h"
 #include "OptionsEnvironmentPage.h"
 #include "OptionsIds.h"
 #include "OptionsSheet.h"
@@ -368,6 +369,7 @@ TEST_F(OptionsSheetTest, GroupWiseIconFollowsTheClientBuild)
     }
 }
 
+// The countdown's clock moves only when a script steps it, one second at a time.
 class OptionsSheetCountdownTest : public OptionsSheetTest
 {
 protected:
@@ -376,6 +378,7 @@ protected:
         OptionsSheetTest::SetUp();
         SettingsStore::SetSessionActive(1);
     }
+    CManualClock m_clock;
 
     // Every title set on a top-level window of this thread while it lives.
     class TitleRecorder
@@ -431,9 +434,9 @@ TEST_F(OptionsSheetCountdownTest, CountsDownInItsTitleAndPressesOk)
                                 IDC_ENV_PROMPT_YES, IDC_ENV_MIN_MEMORY})
                     enabled.push_back(IsWindowEnabled(GetDlgItem(hPage, nId)) != 0);
             }
+            CCountdown::Step();
             return true;
-        },
-        20);
+        });
 
     BOOL bNotTimedOut = TRUE;
     const DWORD dwSeconds = 12;
@@ -444,16 +447,12 @@ TEST_F(OptionsSheetCountdownTest, CountsDownInItsTitleAndPressesOk)
     const std::string strBase = Caption("Address Book");
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(strBase + " (11 seconds) ", titles.front());
-    // Once a second the seconds left, down to 1; the first ticks may come before the
-    // window is shown.
+    // Once a second the seconds left, down to 1; OK is pressed at the eleventh second.
     std::vector<std::string> expected;
     for (DWORD dwLeft = dwSeconds - 2; dwLeft >= 1; --dwLeft)
         expected.push_back(strBase + " (" + std::to_string(dwLeft) + " seconds)");
     std::vector<std::string> running(titles.begin() + 1, titles.end());
-    ASSERT_GE(running.size(), 3u) << ::testing::PrintToString(titles);
-    ASSERT_LE(running.size(), expected.size()) << ::testing::PrintToString(titles);
-    EXPECT_TRUE(std::equal(running.rbegin(), running.rend(), expected.rbegin()))
-        << ::testing::PrintToString(titles);
+    EXPECT_EQ(expected, running);
     EXPECT_EQ((std::vector<bool>{false, false, false, false, false, true, true, true}), enabled);
     // The time-out is OK: the Environment page's values are stored.
     ExpectEnvironment(0, 1, 0, 2000);
@@ -467,17 +466,18 @@ TEST_F(OptionsSheetCountdownTest, TimeoutBelowOneSecondCountsAsOne)
     COptionsSheet sheet;
     TitleRecorder recorder;
     const std::vector<std::string>& titles = recorder.m_titles;
-    SheetDriver driver([&](HWND hSheet, int) {
+    int nTicks = 0;
+    SheetDriver driver([&](HWND, int nTick) {
+        nTicks = nTick;
+        CCountdown::Step();
         return true;
-    }, 20);
+    });
     BOOL bNotTimedOut = TRUE;
     EXPECT_EQ(IDOK, sheet.DoModalTimed(IDS_OPT_UNIT_SECONDS, 0, &bNotTimedOut));
     EXPECT_FALSE(driver.GaveUp());
     EXPECT_FALSE(bNotTimedOut);
-    if (!titles.empty())
-    {
-        EXPECT_EQ(Caption("Address Book") + " (0 seconds) ", titles.front());
-    }
+    EXPECT_EQ(1, nTicks); // the first tick presses OK
+    EXPECT_EQ((std::vector<std::string>{Caption("Address Book") + " (0 seconds) "}), titles);
 }
 
 TEST_F(OptionsSheetCountdownTest, NoCountdownWithoutSession)
@@ -489,9 +489,10 @@ TEST_F(OptionsSheetCountdownTest, NoCountdownWithoutSession)
     const std::vector<std::string>& titles = recorder.m_titles;
     bool bDirectionEnabled = false;
     // Ten countdown seconds pass, far beyond the two asked for.
-    const int nTicks = (int)(10 * kSecondMs / 20);
+    const int nTicks = 10;
     SheetDriver driver([&](HWND hSheet, int nTick) {
         bDirectionEnabled = IsWindowEnabled(GetDlgItem(SheetDriver::CurrentPage(hSheet), IDC_ENV_SYNC_BOTH)) != 0;
+        CCountdown::Step();
         if (nTick < nTicks)
             return true;
         SheetDriver::Click(SheetDriver::VisibleButton(hSheet, IDCANCEL));
@@ -514,10 +515,12 @@ TEST_F(OptionsSheetCountdownTest, AnotherPageStopsTheCountdownForGood)
     TitleRecorder recorder;
     const std::vector<std::string>& titles = recorder.m_titles;
     std::string strFrozen;
-    const int nSwitchBack = (int)(6 * kSecondMs / 20);
-    const int nEnd = 2 * nSwitchBack;
+    // One second passes, the later page stops the countdown; then far more seconds than
+    // the four asked for pass on either page.
+    const int nSwitchBack = 8;
+    const int nEnd = 16;
     SheetDriver driver([&](HWND hSheet, int nTick) {
-        if (nTick == 1)
+        if (nTick == 2)
         {
             SendMessageA(hSheet, PSM_SETCURSEL, 1, 0);
             strFrozen = SheetDriver::WindowText(hSheet);
@@ -529,12 +532,14 @@ TEST_F(OptionsSheetCountdownTest, AnotherPageStopsTheCountdownForGood)
             SheetDriver::Click(SheetDriver::VisibleButton(hSheet, IDCANCEL));
             return false;
         }
+        CCountdown::Step();
         return true;
     });
     BOOL bNotTimedOut = FALSE;
     EXPECT_EQ(IDCANCEL, sheet.DoModalTimed(IDS_OPT_UNIT_SECONDS, 4, &bNotTimedOut));
     EXPECT_FALSE(driver.GaveUp());
     EXPECT_TRUE(bNotTimedOut);
+    EXPECT_EQ(Caption("Address Book") + " (2 seconds)", strFrozen);
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(strFrozen, titles.back());
 }

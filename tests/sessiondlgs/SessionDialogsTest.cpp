@@ -1,19 +1,19 @@
 // The sync cancel dialog and the client-list prompt as real windows, driven with
-// messages as a user would, on a shortened countdown clock.
+// messages as a user would, on a countdown clock that the test steps.
 #include <gtest/gtest.h>
 
 #include "AppServices.h"
 #include "ClientListPromptDlg.h"
 #include "Countdown.h"
+#include "DialogDriver.h"
 #include "LanguageLibrary.h"
+#include "ManualClock.h"
 #include "SettingsStore.h"
 #include "SyncCancelDlg.h"
-#include "../foundation/WindowWatcher.h"
 
 namespace
 {
 const char kPromptCaption[] = "GroupWise Client List";
-const DWORD kTestSecond = 50;
 
 class SessionDialogTest : public ::testing::Test
 {
@@ -21,24 +21,28 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(nullptr, LoadLanguageDll(GetLanguageDllPath("KWCOND", "US")));
-        CCountdown::SetSecondLength(kTestSecond);
     }
     void TearDown() override
     {
         SettingsStore::SetSessionActive(0);
-        CCountdown::SetSecondLength(1000);
         FreeLanguageDll();
     }
+    CManualClock m_clock;
 };
 
 std::string ItemText(HWND hDlg, int nId)
 {
-    return CWindowWatcher::Text(GetDlgItem(hDlg, nId));
+    return CDialogDriver::Text(GetDlgItem(hDlg, nId));
 }
 
 void Click(HWND hDlg, int nId)
 {
-    SendMessageA(GetDlgItem(hDlg, nId), BM_CLICK, 0, 0);
+    CDialogDriver::Click(hDlg, nId);
+}
+
+std::string Running(int nSeconds)
+{
+    return std::string(kPromptCaption) + " (" + std::to_string(nSeconds) + " seconds)";
 }
 }
 
@@ -90,57 +94,76 @@ TEST_F(SessionDialogTest, CancelClickIsSeenWhenTheLoopYields)
 
 TEST_F(SessionDialogTest, PromptOutsideASessionNeverCountsDown)
 {
-    CWindowWatcher watcher(GetCurrentThreadId(), CWindowWatcher::Press(IDOK), 400);
+    bool bCounting = true;
+    CDialogDriver driver([&](HWND hDlg, int nTick) {
+        bCounting = bCounting && CCountdown::GetRunningCount() > 0;
+        if (nTick < 5)
+            CCountdown::Step(); // five seconds, far beyond the two asked for
+        else
+            CDialogDriver::Press(hDlg, IDOK);
+        return nTick < 5;
+    });
     CClientListPromptDlg dlg;
     BOOL bNotTimedOut = FALSE;
     EXPECT_EQ(IDOK, dlg.DoModalTimed(1013, 2, &bNotTimedOut));
     EXPECT_TRUE(bNotTimedOut);
-    std::vector<std::string> titles = watcher.Titles();
-    ASSERT_EQ(1u, titles.size());
-    EXPECT_EQ(kPromptCaption, titles[0]);
+    EXPECT_FALSE(bCounting);
+    EXPECT_EQ(std::vector<std::string>{kPromptCaption}, driver.Titles());
 }
 
 TEST_F(SessionDialogTest, PromptCountsDownDuringASessionAndPressesOK)
 {
     SettingsStore::SetSessionActive(1);
-    CWindowWatcher watcher(GetCurrentThreadId());
+    CDialogDriver driver(CManualClock::StepEveryTick());
     CClientListPromptDlg dlg;
     BOOL bNotTimedOut = TRUE;
     EXPECT_EQ(IDOK, dlg.DoModalTimed(1013, 60, &bNotTimedOut));
     EXPECT_FALSE(bNotTimedOut);
     EXPECT_FALSE(dlg.m_bDontShowAgain);
-    std::vector<std::string> titles = watcher.Titles();
-    ASSERT_GE(titles.size(), 3u);
-    EXPECT_EQ(kPromptCaption, titles[0]);
-    EXPECT_TRUE(CWindowWatcher::CountsDown(titles, kPromptCaption, "seconds", 58));
+    // The template's caption, then once a second the seconds left from 58 down to 1; OK
+    // is pressed 59 seconds after the dialog appeared.
+    std::vector<std::string> expected{kPromptCaption};
+    for (int n = 58; n >= 1; --n)
+        expected.push_back(Running(n));
+    EXPECT_EQ(expected, driver.Titles());
+    EXPECT_EQ(59, driver.Ticks());
 }
 
 TEST_F(SessionDialogTest, CheckBoxStopsTheCountdownAndCancelKeepsIt)
 {
     SettingsStore::SetSessionActive(1);
     std::string titleAfterStop;
-    CWindowWatcher watcher(GetCurrentThreadId(), [&titleAfterStop](HWND hDlg) {
+    bool bStopped = false;
+    CDialogDriver driver([&](HWND hDlg, int nTick) {
+        if (nTick < 3)
+        {
+            CCountdown::Step();
+            return true;
+        }
         Click(hDlg, IDC_DONT_SHOW_AGAIN);
-        Sleep(20 * kTestSecond); // well past the countdown's end
-        titleAfterStop = CWindowWatcher::Text(hDlg);
-        CWindowWatcher::Press(IDCANCEL)(hDlg);
-    }, 3 * kTestSecond);
+        bStopped = CCountdown::GetRunningCount() == 0;
+        for (int i = 0; i < 20; ++i) // well past the countdown's end
+            CCountdown::Step();
+        titleAfterStop = CDialogDriver::Text(hDlg);
+        CDialogDriver::Press(hDlg, IDCANCEL);
+        return false;
+    });
     CClientListPromptDlg dlg;
     BOOL bNotTimedOut = TRUE;
     EXPECT_EQ(IDCANCEL, dlg.DoModalTimed(1013, 10, &bNotTimedOut));
     EXPECT_FALSE(bNotTimedOut);
     EXPECT_TRUE(dlg.m_bDontShowAgain);
-    std::vector<std::string> titles = watcher.Titles();
-    ASSERT_GE(titles.size(), 2u);
-    EXPECT_NE(kPromptCaption, titles[1]); // it was counting down
-    EXPECT_EQ(kPromptCaption, titleAfterStop); // and stopped with its title restored
+    EXPECT_EQ((std::vector<std::string>{kPromptCaption, Running(8), Running(7)}), driver.Titles());
+    EXPECT_TRUE(bStopped);
+    EXPECT_EQ(kPromptCaption, titleAfterStop); // stopped with its title restored
 }
 
 TEST_F(SessionDialogTest, CancelWithTheBoxTickedOutsideASession)
 {
-    CWindowWatcher watcher(GetCurrentThreadId(), [](HWND hDlg) {
+    CDialogDriver driver([](HWND hDlg, int) {
         Click(hDlg, IDC_DONT_SHOW_AGAIN);
-        CWindowWatcher::Press(IDCANCEL)(hDlg);
+        CDialogDriver::Press(hDlg, IDCANCEL);
+        return false;
     });
     CClientListPromptDlg dlg;
     EXPECT_EQ(IDCANCEL, dlg.DoModalTimed(1013, 60, nullptr));
@@ -150,10 +173,10 @@ TEST_F(SessionDialogTest, CancelWithTheBoxTickedOutsideASession)
 TEST_F(SessionDialogTest, TimeoutOfOneSecondPressesOKAtTheFirstTick)
 {
     SettingsStore::SetSessionActive(1);
+    CDialogDriver driver(CManualClock::StepEveryTick());
     CClientListPromptDlg dlg;
     BOOL bNotTimedOut = TRUE;
-    DWORD dwStart = GetTickCount();
     EXPECT_EQ(IDOK, dlg.DoModalTimed(1013, 1, &bNotTimedOut));
     EXPECT_FALSE(bNotTimedOut);
-    EXPECT_LT(GetTickCount() - dwStart, 3000u);
+    EXPECT_EQ(1, driver.Ticks());
 }

@@ -7,7 +7,8 @@
 #include "FoundationIds.h"
 #include "LanguageLibrary.h"
 #include "SettingsStore.h"
-#include "../foundation/WindowWatcher.h"
+#include "DialogDriver.h"
+#include "ManualClock.h"
 
 namespace
 {
@@ -259,27 +260,27 @@ TEST_F(SettingsStoreTest, DisplayNameOrder)
 TEST(ConduitBox, UsesTheConduitUnitAndCountsDownOutsideASession)
 {
     ASSERT_NE(nullptr, LoadLanguageDll(GetLanguageDllPath("KWCOND", "US")));
-    CCountdown::SetSecondLength(50);
+    CManualClock clock;
     ASSERT_EQ(0u, SettingsStore::GetSessionActive());
     {
-        CWindowWatcher watcher(GetCurrentThreadId());
+        CDialogDriver driver(CManualClock::StepEveryTick());
         BOOL bAnswered = TRUE;
         EXPECT_EQ(IDOK, ConduitMessageBox("Done.", MB_OK | MB_ICONINFORMATION, "Cap", 60, 0, IDOK,
                                           &bAnswered, nullptr));
         EXPECT_FALSE(bAnswered);
-        ASSERT_FALSE(watcher.Titles().empty());
-        EXPECT_EQ("Cap (59 seconds) ", watcher.Titles()[0]);
+        ASSERT_FALSE(driver.Titles().empty());
+        EXPECT_EQ("Cap (59 seconds) ", driver.Titles()[0]);
     }
     {
         // Only the low 16 bits of the unit identifier count.
-        CWindowWatcher watcher(GetCurrentThreadId());
+        CDialogDriver driver(CManualClock::StepEveryTick());
         ConduitMessageBox("Done.", MB_OK, "Cap", 3, 0x10000, IDOK, nullptr, nullptr);
-        ASSERT_FALSE(watcher.Titles().empty());
-        EXPECT_EQ("Cap (2 seconds) ", watcher.Titles()[0]);
+        ASSERT_FALSE(driver.Titles().empty());
+        EXPECT_EQ("Cap (2 seconds) ", driver.Titles()[0]);
     }
+    CDialogDriver driver(CManualClock::StepEveryTick());
     EXPECT_EQ(IDNO, ConduitMessageBox("Remove all addresses?", MB_YESNO, NULL, 3, 0, IDYES, nullptr,
                                       nullptr, TRUE));
-    CCountdown::SetSecondLength(1000);
     FreeLanguageDll();
 }
 
