@@ -11,8 +11,6 @@
 
 namespace
 {
-const DWORD kMinimumMemoryLow = 1000;
-const DWORD kMinimumMemoryHigh = 512000;
 // GroupWise client builds from this one on show the newer client icon.
 const DWORD kNewIconClientBuild = 2085;
 const COLORREF kTransparent = RGB(0, 255, 0);
@@ -25,6 +23,9 @@ const struct
 } kAddressBookTexts = {IDS_ENV_AB_BOTH, IDS_ENV_AB_HH_TO_GW, IDS_ENV_AB_GW_TO_HH},
   kContactManagerTexts = {IDS_ENV_CM_BOTH, IDS_ENV_CM_HH_TO_GW, IDS_ENV_CM_GW_TO_HH};
 }
+
+const NumberRange COptionsEnvironmentPage::kRanges[] = {{IDC_ENV_MIN_MEMORY, 1000, 512000}};
+const int COptionsEnvironmentPage::kRangeCount = sizeof(kRanges) / sizeof(kRanges[0]);
 
 IMPLEMENT_DYNCREATE(COptionsEnvironmentPage, CPropertyPage)
 
@@ -63,11 +64,7 @@ COptionsEnvironmentPage::~COptionsEnvironmentPage()
 
 DWORD COptionsEnvironmentPage::ClampMinimumMemory(DWORD dwBytes)
 {
-    if (dwBytes > kMinimumMemoryHigh)
-        return kMinimumMemoryHigh;
-    if (dwBytes < kMinimumMemoryLow)
-        return kMinimumMemoryLow;
-    return dwBytes;
+    return kRanges[0].Clamp(dwBytes);
 }
 
 void COptionsEnvironmentPage::DoDataExchange(CDataExchange* pDX)
@@ -81,14 +78,14 @@ void COptionsEnvironmentPage::DoDataExchange(CDataExchange* pDX)
     if (nDirection >= 0)
         m_nDirection = nDirection;
     DDX_Check(pDX, IDC_ENV_SAVE_DEFAULT, m_bSaveSettingsAsDefault);
-    DDX_Text(pDX, IDC_ENV_MIN_MEMORY, m_dwMinimumMemory);
+    DDX_NumberInRange(pDX, kRanges[0], m_dwMinimumMemory);
 }
 
 BOOL COptionsEnvironmentPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
 
-    m_spinMemory.SetRange32(kMinimumMemoryLow, kMinimumMemoryHigh);
+    m_spinMemory.SetRange32((int)kRanges[0].dwLow, (int)kRanges[0].dwHigh);
     m_spinMemory.SendMessage(UDM_SETPOS32, 0, (LPARAM)m_dwMinimumMemory);
 
     ApplyConduitTypeTexts();
