@@ -68,9 +68,12 @@ void KWHyperLink::PreSubclassWindow()
     if (strText.IsEmpty())
         SetWindowText(m_strTarget);
 
-    CFont* pFont = GetFont();
+    // A control without a font of its own draws with the system's.
+    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
+    if (!hFont)
+        hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
     LOGFONTA lf = {};
-    if (pFont && pFont->GetLogFont(&lf))
+    if (::GetObjectA(hFont, sizeof(lf), &lf))
     {
         lf.lfUnderline = (BYTE)m_bUnderline;
         if (m_fontLink.CreateFontIndirect(&lf))
