@@ -598,3 +598,47 @@ TEST_F(OptionsPagesTest, PagesNeverOpenedStoreNothing)
     EXPECT_EQ(1u, SettingsStore::GetResolveAddresses());
     EXPECT_EQ(1u, SettingsStore::GetRemoveAddresses());
 }
+
+// Not a test: shows every page of the Address Book and GroupWise Client sheets in turn for a
+// screenshot. For page N it writes "ready-N" into the folder KW_SHOT_DIR names and waits for
+// "done-N" there.
+TEST_F(OptionsPagesTest, DISABLED_ShowEachPageForScreenshots)
+{
+    static CSyncConduitApp s_app;
+    char szDir[MAX_PATH] = "";
+    ASSERT_NE(0u, GetEnvironmentVariableA("KW_SHOT_DIR", szDir, sizeof(szDir)));
+    const std::string strDir = szDir;
+    int nShot = 0;
+    for (DWORD dwType : {(DWORD)eConduitTypeAddressBook, (DWORD)eConduitTypeKWGroupWiseClient})
+    {
+        SettingsStore::SetConduitType(dwType);
+        COptionsSheet sheet;
+        int nPage = 0;
+        bool bWaiting = false;
+        std::string strDone;
+        SheetDriver driver(
+            [&](HWND hSheet, int) {
+                if (bWaiting)
+                {
+                    if (GetFileAttributesA(strDone.c_str()) == INVALID_FILE_ATTRIBUTES)
+                        return true;
+                    bWaiting = false;
+                    ++nPage;
+                }
+                if (nPage >= (int)TabTexts(hSheet).size())
+                {
+                    PressCancel(hSheet);
+                    return false;
+                }
+                RedrawWindow(ShowPage(hSheet, nPage), NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                std::string strReady = strDir + "\\ready-" + std::to_string(nShot);
+                strDone = strDir + "\\done-" + std::to_string(nShot);
+                ++nShot;
+                CloseHandle(CreateFileA(strReady.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+                bWaiting = true;
+                return true;
+            },
+            50, 6000);
+        sheet.DoModalTimed(1013, 60, NULL);
+    }
+}
