@@ -138,3 +138,19 @@
 #define IDC_ADVAB_RESOLVE            1041
 #define IDC_ADVAB_REMOVE_ALL         1221
 #define IDC_ADVAB_REMOVE             4011
+
+// Utility page (template 12034), set by no sheet
+#define IDD_OPT_UTILITY              12034
+#define IDC_UTIL_DELETE_GW           1128
+#define IDC_UTIL_CONFIRM_DELETE_GW   1130
+#define IDC_UTIL_DELETE_PDA          1123
+#define IDC_UTIL_CONFIRM_DELETE_PDA  1127
+#define IDC_UTIL_UNLINK_GW           1015
+#define IDC_UTIL_CONFIRM_UNLINK_GW   1038
+
+// Contact Manager folder-mapping page (template 10020), set by no sheet
+#define IDD_OPT_CM_FOLDER_MAPPING    10020
+#define IDC_CMFM_ADD                 1117
+#define IDC_CMFM_LIST                1159
+#define IDC_CMFM_MENU                1160
+#define IDC_CMFM_REMOVE              2045

@@ -11,6 +11,7 @@
 #include "LanguageLibrary.h"
 #include "OptionsIds.h"
 #include "OptionsSheet.h"
+#include "OptionsUtilityPage.h"
 #include "PageTestSupport.h"
 #include "SettingsStore.h"
 #include "SheetDriver.h"
@@ -597,6 +598,47 @@ TEST_F(OptionsPagesTest, PagesNeverOpenedStoreNothing)
     EXPECT_EQ(70, SettingsStore::GetLoginIPPort());
     EXPECT_EQ(1u, SettingsStore::GetResolveAddresses());
     EXPECT_EQ(1u, SettingsStore::GetRemoveAddresses());
+}
+
+// No sheet of the conduit shows the page; made by its class name it still keeps each
+// confirmation to its request.
+TEST_F(OptionsPagesTest, UtilityPageOffersAConfirmationOnlyWithItsRequest)
+{
+    SettingsStore::SetDeleteGWRecords(0);
+    SettingsStore::SetConfirmDeleteGWRecords(1);
+    SettingsStore::SetDeletePDARecords(1);
+    SettingsStore::SetConfirmDeletePDARecords(1);
+    SettingsStore::SetUnlinkGWRecords(0);
+    SettingsStore::SetConfirmUnlinkGWRecords(0);
+    CObject* pObject = RUNTIME_CLASS(COptionsUtilityPage)->CreateObject();
+    COptionsUtilityPage* pPage = DYNAMIC_DOWNCAST(COptionsUtilityPage, pObject);
+    ASSERT_NE(nullptr, pPage);
+    CPropertySheet sheet("Utility");
+    sheet.AddPage(pPage);
+    bool bGWConfirm = true, bGWConfirmEnabled = true, bPDAConfirm = false, bPDAConfirmEnabled = false;
+    bool bUnlinkConfirmEnabled = false;
+    SheetDriver driver([&](HWND hSheet, int) {
+        HWND hPage = SheetDriver::CurrentPage(hSheet);
+        bGWConfirm = Checked(hPage, IDC_UTIL_CONFIRM_DELETE_GW);
+        bGWConfirmEnabled = Enabled(hPage, IDC_UTIL_CONFIRM_DELETE_GW);
+        bPDAConfirm = Checked(hPage, IDC_UTIL_CONFIRM_DELETE_PDA);
+        bPDAConfirmEnabled = Enabled(hPage, IDC_UTIL_CONFIRM_DELETE_PDA);
+        Click(hPage, IDC_UTIL_UNLINK_GW);
+        bUnlinkConfirmEnabled = Enabled(hPage, IDC_UTIL_CONFIRM_UNLINK_GW);
+        Click(hPage, IDC_UTIL_DELETE_PDA);
+        PostMessageA(hSheet, WM_COMMAND, IDOK, 0);
+        return false;
+    });
+    sheet.DoModal();
+    EXPECT_FALSE(bGWConfirm);
+    EXPECT_FALSE(bGWConfirmEnabled);
+    EXPECT_TRUE(bPDAConfirm);
+    EXPECT_TRUE(bPDAConfirmEnabled);
+    EXPECT_TRUE(bUnlinkConfirmEnabled);
+    EXPECT_FALSE(pPage->m_bDeletePDARecords);
+    EXPECT_FALSE(pPage->m_bConfirmDeletePDARecords);
+    EXPECT_TRUE(pPage->m_bUnlinkGWRecords);
+    delete pPage;
 }
 
 // Not a test: shows every page of the Address Book and GroupWise Client sheets in turn for a
