@@ -78,3 +78,22 @@ void DDX_NumberInRange(CDataExchange* pDX, const NumberRange& range, DWORD& valu
     if (g_bChecking)
         DDV_MinMaxDWord(pDX, value, range.dwLow, range.dwHigh);
 }
+
+void ClampFieldOnLeave(CWnd* pPage, const NumberRange& range, DWORD& value, BOOL& bInKillFocus)
+{
+    if (bInKillFocus)
+        return;
+    bInKillFocus = TRUE;
+    pPage->UpdateData(TRUE);
+    value = range.Clamp(value);
+    pPage->UpdateData(FALSE);
+    bInKillFocus = FALSE;
+}
+
+void DDX_RadioKept(CDataExchange* pDX, int nIDC, int& value)
+{
+    int nChecked = value;
+    DDX_Radio(pDX, nIDC, nChecked);
+    if (nChecked >= 0)
+        value = nChecked;
+}

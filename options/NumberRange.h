@@ -24,3 +24,11 @@ struct NumberRange
 
 // DDX_Text of an unsigned number; during the sheet's OK also the range check.
 void DDX_NumberInRange(CDataExchange* pDX, const NumberRange& range, DWORD& value);
+
+// The clamp when the user leaves a number field: data from the controls, the clamp, data
+// back. The platform's message for a non-numeric entry takes the focus from the field;
+// bInKillFocus keeps that second kill-focus from validating again.
+void ClampFieldOnLeave(CWnd* pPage, const NumberRange& range, DWORD& value, BOOL& bInKillFocus);
+
+// DDX_Radio that keeps a value that no button of the group shows while none is checked.
+void DDX_RadioKept(CDataExchange* pDX, int nIDC, int& value);

@@ -54,11 +54,7 @@ void COptionsActionsPage::DoDataExchange(CDataExchange* pDX)
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_ACT_LIMIT_SPIN, m_spinLimit);
     DDX_Check(pDX, IDC_ACT_CONFIRM_DELETE, m_bConfirmRecordDelete);
-    // A rule that no button shows stays as it was while none is checked.
-    int nConflictType = m_nConflictType;
-    DDX_Radio(pDX, IDC_ACT_ADD_ALL, nConflictType);
-    if (nConflictType >= 0)
-        m_nConflictType = nConflictType;
+    DDX_RadioKept(pDX, IDC_ACT_ADD_ALL, m_nConflictType);
     DDX_Check(pDX, IDC_ACT_CONFIRM_ADD, m_bConfirmRecordAdd);
     DDX_Check(pDX, IDC_ACT_LIMIT_ITEMS, m_bLimitItems);
     DDX_NumberInRange(pDX, kRanges[0], m_nLimitItemNumber);
@@ -105,11 +101,5 @@ void COptionsActionsPage::UpdateControls()
 
 void COptionsActionsPage::OnLimitItemNumberKillFocus()
 {
-    if (m_bInKillFocus)
-        return;
-    m_bInKillFocus = TRUE;
-    UpdateData(TRUE);
-    m_nLimitItemNumber = kRanges[0].Clamp(m_nLimitItemNumber);
-    UpdateData(FALSE);
-    m_bInKillFocus = FALSE;
+    ClampFieldOnLeave(this, kRanges[0], m_nLimitItemNumber, m_bInKillFocus);
 }

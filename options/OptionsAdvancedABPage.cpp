@@ -1,5 +1,6 @@
 #include "OptionsAdvancedABPage.h"
 
+#include "NumberRange.h"
 #include "OptionsIds.h"
 #include "OptionsSheet.h"
 #include "SettingsStore.h"
@@ -34,10 +35,7 @@ COptionsAdvancedABPage::~COptionsAdvancedABPage()
 void COptionsAdvancedABPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
-    int nFormat = m_nAddressDisplayFormat;
-    DDX_Radio(pDX, IDC_ADVAB_FIRST_LAST, nFormat);
-    if (nFormat >= 0)
-        m_nAddressDisplayFormat = nFormat;
+    DDX_RadioKept(pDX, IDC_ADVAB_FIRST_LAST, m_nAddressDisplayFormat);
     DDX_Check(pDX, IDC_ADVAB_UNLINK, m_bUnlinkGWRecords);
     DDX_Check(pDX, IDC_ADVAB_RESYNC_GW, m_bResyncAllGW);
     DDX_Check(pDX, IDC_ADVAB_RESYNC_PDA, m_bResyncAllPDA);

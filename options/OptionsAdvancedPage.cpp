@@ -62,15 +62,6 @@ COptionsAdvancedPage::~COptionsAdvancedPage()
 {
 }
 
-// A radio value that no button shows stays as it was while none is checked.
-static void ExchangeRadio(CDataExchange* pDX, int nFirstId, int& nValue)
-{
-    int n = nValue;
-    DDX_Radio(pDX, nFirstId, n);
-    if (n >= 0)
-        nValue = n;
-}
-
 void COptionsAdvancedPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
@@ -78,8 +69,8 @@ void COptionsAdvancedPage::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_ADV_MESSAGE_SPIN, m_spinMessageSize);
     DDX_NumberInRange(pDX, kRanges[eRangeRecipients], m_nRecipientSize);
     DDX_NumberInRange(pDX, kRanges[eRangeMessageSize], m_nMessageSize);
-    ExchangeRadio(pDX, IDC_ADV_SIZE_NONE, m_nSizeLimit);
-    ExchangeRadio(pDX, IDC_ADV_DELETE_ON_HH_NO, m_nDeleteOnHH);
+    DDX_RadioKept(pDX, IDC_ADV_SIZE_NONE, m_nSizeLimit);
+    DDX_RadioKept(pDX, IDC_ADV_DELETE_ON_HH_NO, m_nDeleteOnHH);
     DDX_Control(pDX, IDC_ADV_LIMIT_SPIN, m_spinLimit);
     DDX_Check(pDX, IDC_ADV_LIMIT_ITEMS, m_bLimitItems);
     DDX_NumberInRange(pDX, kRanges[eRangeLimit], m_nLimitItemNumber);
@@ -123,30 +114,19 @@ void COptionsAdvancedPage::UpdateControls()
                    m_bLimitItems);
 }
 
-void COptionsAdvancedPage::ClampField(const NumberRange& range, DWORD& value)
-{
-    if (m_bInKillFocus)
-        return;
-    m_bInKillFocus = TRUE;
-    UpdateData(TRUE);
-    value = range.Clamp(value);
-    UpdateData(FALSE);
-    m_bInKillFocus = FALSE;
-}
-
 void COptionsAdvancedPage::OnMessageSizeKillFocus()
 {
-    ClampField(kRanges[eRangeMessageSize], m_nMessageSize);
+    ClampFieldOnLeave(this, kRanges[eRangeMessageSize], m_nMessageSize, m_bInKillFocus);
 }
 
 void COptionsAdvancedPage::OnRecipientSizeKillFocus()
 {
-    ClampField(kRanges[eRangeRecipients], m_nRecipientSize);
+    ClampFieldOnLeave(this, kRanges[eRangeRecipients], m_nRecipientSize, m_bInKillFocus);
 }
 
 void COptionsAdvancedPage::OnLimitItemNumberKillFocus()
 {
-    ClampField(kRanges[eRangeLimit], m_nLimitItemNumber);
+    ClampFieldOnLeave(this, kRanges[eRangeLimit], m_nLimitItemNumber, m_bInKillFocus);
 }
 
 // Deleting the databases only on an explicit Yes: a time-out answers No.

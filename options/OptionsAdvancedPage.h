@@ -43,6 +43,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ClampField(const NumberRange& range, DWORD& value);
     BOOL m_bInKillFocus;
 };

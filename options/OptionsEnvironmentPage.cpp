@@ -72,11 +72,8 @@ void COptionsEnvironmentPage::DoDataExchange(CDataExchange* pDX)
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_ENV_MIN_MEMORY_SPIN, m_spinMemory);
     DDX_Radio(pDX, IDC_ENV_PROMPT_NO, m_nPromptForSettings);
-    // A direction that no button shows (such as 4) stays as it was while none is checked.
-    int nDirection = m_nDirection;
-    DDX_Radio(pDX, IDC_ENV_SYNC_BOTH, nDirection);
-    if (nDirection >= 0)
-        m_nDirection = nDirection;
+    // A direction that no button shows (such as 4) stays as it was.
+    DDX_RadioKept(pDX, IDC_ENV_SYNC_BOTH, m_nDirection);
     DDX_Check(pDX, IDC_ENV_SAVE_DEFAULT, m_bSaveSettingsAsDefault);
     DDX_NumberInRange(pDX, kRanges[0], m_dwMinimumMemory);
 }
@@ -139,17 +136,9 @@ void COptionsEnvironmentPage::OnOptionClicked()
     ApplyEnableRule();
 }
 
-// The platform's message for a non-numeric entry takes the focus from the edit; that
-// second kill-focus must not validate again.
 void COptionsEnvironmentPage::OnMinimumMemoryKillFocus()
 {
-    if (m_bInKillFocus)
-        return;
-    m_bInKillFocus = TRUE;
-    UpdateData(TRUE);
-    m_dwMinimumMemory = ClampMinimumMemory(m_dwMinimumMemory);
-    UpdateData(FALSE);
-    m_bInKillFocus = FALSE;
+    ClampFieldOnLeave(this, kRanges[0], m_dwMinimumMemory, m_bInKillFocus);
 }
 
 void COptionsEnvironmentPage::OnPaint()
