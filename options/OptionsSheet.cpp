@@ -3,9 +3,11 @@
 #include "AppServices.h"
 #include "GWSession.h"
 #include "LanguageLibrary.h"
+#include "AddressBookMapEntry.h"
 #include "NumberRange.h"
 #include "OptionsAboutPage.h"
 #include "OptionsActionsPage.h"
+#include "OptionsAddressBookMapPage.h"
 #include "OptionsAdvancedABPage.h"
 #include "OptionsAdvancedPage.h"
 #include "OptionsEnvironmentPage.h"
@@ -108,6 +110,8 @@ void COptionsSheet::AddPages(DWORD dwConduitType)
         AddPage(m_pActionsPage);
         if (dwConduitType == eConduitTypeAddressBook)
         {
+            m_pAddressBookMapPage = new COptionsAddressBookMapPage;
+            AddPage(m_pAddressBookMapPage);
             m_pAdvancedABPage = new COptionsAdvancedABPage;
             AddPage(m_pAdvancedABPage);
         }
@@ -124,12 +128,14 @@ void COptionsSheet::DeletePages()
     delete m_pAdvancedPage;
     delete m_pAdvancedABPage;
     delete m_pActionsPage;
+    delete m_pAddressBookMapPage;
     delete m_pLoginPage;
     delete m_pAboutPage;
     m_pEnvironmentPage = NULL;
     m_pAdvancedPage = NULL;
     m_pAdvancedABPage = NULL;
     m_pActionsPage = NULL;
+    m_pAddressBookMapPage = NULL;
     m_pLoginPage = NULL;
     m_pAboutPage = NULL;
 }
@@ -378,6 +384,8 @@ void COptionsSheet::OnPaint()
 
 void COptionsSheet::OnCancel()
 {
+    if (m_pAddressBookMapPage && m_pAddressBookMapPage->GetSafeHwnd())
+        m_pAddressBookMapPage->ClearList();
     EndDialog(IDCANCEL);
 }
 
@@ -395,6 +403,8 @@ void COptionsSheet::OnOK()
         StoreEnvironmentPage();
     if (IsStored(m_pActionsPage, skipped, kMaxPages))
         StoreActionsPage();
+    if (IsStored(m_pAddressBookMapPage, skipped, kMaxPages))
+        StoreAddressBookMapPage();
     if (SettingsStore::GetAddressListType() == 1 && SettingsStore::GetMultiSelectDisabled())
         SettingsStore::SetAddressListType(0);
     if (IsStored(m_pAdvancedPage, skipped, kMaxPages))
@@ -420,6 +430,7 @@ BOOL COptionsSheet::ExchangePages(BOOL bTimedOut, CPropertyPage** ppSkipped, int
         int nRanges;
     } pages[] = {
         {m_pEnvironmentPage, COptionsEnvironmentPage::kRanges, COptionsEnvironmentPage::kRangeCount},
+        {m_pAddressBookMapPage, NULL, 0},
         {m_pAdvancedPage, COptionsAdvancedPage::kRanges, COptionsAdvancedPage::kRangeCount},
         {m_pAdvancedABPage, NULL, 0},
         {m_pActionsPage, COptionsActionsPage::kRanges, COptionsActionsPage::kRangeCount},
@@ -473,6 +484,36 @@ void COptionsSheet::StoreActionsPage()
     SettingsStore::SetShowDeleteList(page.m_bShowDeleteList);
     SettingsStore::SetLimitItems(page.m_bLimitItems);
     SettingsStore::SetLimitItemNumber((WORD)page.m_nLimitItemNumber);
+}
+
+// The page's rows merged into the engine's map, which is written at once with the handheld
+// books waiting to be created.
+void COptionsSheet::StoreAddressBookMapPage()
+{
+    COptionsAddressBookMapPage& page = *m_pAddressBookMapPage;
+    SettingsStore::SetPrivateAddresses(page.m_bPrivateAddresses);
+    CSyncEngine* pEngine = GetEngine();
+    if (!pEngine || !pEngine->m_pPDAAddressBookList || pEngine->m_pPDAAddressBookList->IsEmpty() ||
+        !page.m_pMapList || !pEngine->m_pAddressBookMap)
+        return;
+    for (POSITION pos = page.m_pMapList->GetHeadPosition(); pos;)
+    {
+        const AddressBookMapEntry* pRecord = (const AddressBookMapEntry*)page.m_pMapList->GetNext(pos);
+        AddressBookMapEntry* pNamesake = NULL;
+        for (POSITION e = pEngine->m_pAddressBookMap->GetHeadPosition(); e && !pNamesake;)
+        {
+            AddressBookMapEntry* pEntry = pEngine->m_pAddressBookMap->GetNext(e);
+            if (pEntry->m_strPDACategory == pRecord->m_strPDACategory)
+                pNamesake = pEntry;
+        }
+        if (pNamesake)
+            pNamesake->m_strGWAddressBook = pRecord->m_strGWAddressBook;
+        else
+            pEngine->m_pAddressBookMap->AddTail(new AddressBookMapEntry(pRecord));
+    }
+    pEngine->WriteAddressBookMap();
+    pEngine->WriteNewAddressCategories();
+    page.ClearList();
 }
 
 void COptionsSheet::StoreAdvancedPage()

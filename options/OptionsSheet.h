@@ -103,6 +103,7 @@ private:
     BOOL IsStored(CPropertyPage* pPage, CPropertyPage** ppSkipped, int nSkippedSize) const;
     void StoreEnvironmentPage();
     void StoreActionsPage();
+    void StoreAddressBookMapPage();
     void StoreAdvancedPage();
     void StoreAdvancedABPage();
     void StoreLoginPage();

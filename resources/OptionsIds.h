@@ -154,3 +154,37 @@
 #define IDC_CMFM_LIST                1159
 #define IDC_CMFM_MENU                1160
 #define IDC_CMFM_REMOVE              2045
+
+// Address Book Map page (template 12039) and its dialogs (12038, 12050)
+#define IDS_ABMAP_PLACEHOLDER        1477
+#define IDS_ABMAP_NO_FREE_SLOT       1483
+#define IDS_ABMAP_CREATE_FAILED      1490
+#define IDS_ABMAP_NAME_EXISTS        1491
+#define IDS_ABMAP_NAME_TOO_LONG      1492
+#define IDS_ABMAP_NOTICE             3093
+#define IDS_ABMAP_BLOCKED            3100
+#define IDS_ABMAP_GW_COLUMN          3101
+#define IDS_ABMAP_PDA_COLUMN         3102
+#define IDS_ABMAP_SELECT_PROMPT      3113
+#define IDS_ABMAP_RESET_QUESTION     3114
+#define IDB_ABMAP_IMAGES_OLD         14085
+#define IDB_ABMAP_IMAGES             14099
+#define IDD_OPT_ADDRESS_BOOK_MAP     12039
+#define IDC_ABMAP_SELECT             200
+#define IDC_ABMAP_NEW                202
+#define IDC_ABMAP_RESET              1121
+#define IDC_ABMAP_LABEL              1124
+#define IDC_ABMAP_LIST               1159
+#define IDC_ABMAP_NOTICE             1165
+#define IDC_ABMAP_CLEAR_ALL          1221
+#define IDC_ABMAP_PRIVATE            1227
+#define IDC_ABMAP_CLEAR              4011
+#define IDD_SELECT_ADDRESS_BOOK      12038
+#define IDC_SELAB_LIST               2000
+#define IDC_SELAB_PROMPT             1223
+#define IDC_SELAB_EXTRA1             4003
+#define IDC_SELAB_EXTRA2             4006
+#define IDD_NEW_ADDRESS_BOOK         12050
+#define IDC_NEWAB_PDA_NAME           1131
+#define IDC_NEWAB_GW_NAME            1254
+#define IDC_NEWAB_PDA_LABEL          1257

@@ -25,40 +25,12 @@ namespace
 enum
 {
     eAbActions = 1,
-    eAbAdvanced = 2,
-    eAbLogin = 3,
-    eAbAbout = 4,
+    eAbAdvanced = 3,
+    eAbLogin = 4,
+    eAbAbout = 5,
     eClientAdvanced = 1
 };
 
-// Runs a sheet; the script's steps are given one tick each, in order, until one returns
-// false. Returns the modal result.
-int RunSheet(const std::vector<std::function<bool(HWND)>>& steps, BOOL* pbNotTimedOut = NULL,
-             DWORD dwSeconds = 60)
-{
-    COptionsSheet sheet;
-    size_t nStep = 0;
-    SheetDriver driver([&](HWND hSheet, int) {
-        if (nStep >= steps.size())
-            return false;
-        if (steps[nStep](hSheet))
-            ++nStep;
-        return nStep < steps.size();
-    });
-    int nResult = sheet.DoModalTimed(1013, dwSeconds, pbNotTimedOut);
-    EXPECT_FALSE(driver.GaveUp());
-    EXPECT_EQ(steps.size(), nStep);
-    return nResult;
-}
-
-// A step that always completes.
-std::function<bool(HWND)> Do(std::function<void(HWND)> action)
-{
-    return [action](HWND hSheet) {
-        action(hSheet);
-        return true;
-    };
-}
 }
 
 class OptionsPagesTest : public PageTest
@@ -72,7 +44,7 @@ TEST_F(OptionsPagesTest, EveryConduitTypeShowsItsPagesInOrder)
         DWORD dwType;
         std::vector<std::string> pages;
     } cases[] = {
-        {eConduitTypeAddressBook, {"Environment", "Actions", "Advanced", "Login", "About"}},
+        {eConduitTypeAddressBook, {"Environment", "Actions", "Address Book Map", "Advanced", "Login", "About"}},
         {eConduitTypeKWGroupWiseClient, {"Environment", "Advanced", "Login", "About"}},
         {2, {"Environment", "Actions", "Login", "About"}},
         {eConduitTypeContactManager, {"Environment", "Actions", "Login", "About"}},

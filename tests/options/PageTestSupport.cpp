@@ -4,6 +4,7 @@
 
 #include "Countdown.h"
 #include "LanguageLibrary.h"
+#include "OptionsSheet.h"
 #include "Registry.h"
 #include "SettingsStore.h"
 #include "SyncTypes.h"
@@ -134,4 +135,29 @@ void PageTest::PressOk(HWND hSheet)
 void PageTest::PressCancel(HWND hSheet)
 {
     PostMessageA(SheetDriver::VisibleButton(hSheet, IDCANCEL), BM_CLICK, 0, 0);
+}
+
+int RunSheet(const std::vector<std::function<bool(HWND)>>& steps, BOOL* pbNotTimedOut, DWORD dwSeconds)
+{
+    COptionsSheet sheet;
+    size_t nStep = 0;
+    SheetDriver driver([&](HWND hSheet, int) {
+        if (nStep >= steps.size())
+            return false;
+        if (steps[nStep](hSheet))
+            ++nStep;
+        return nStep < steps.size();
+    });
+    int nResult = sheet.DoModalTimed(1013, dwSeconds, pbNotTimedOut);
+    EXPECT_FALSE(driver.GaveUp());
+    EXPECT_EQ(steps.size(), nStep);
+    return nResult;
+}
+
+std::function<bool(HWND)> Do(std::function<void(HWND)> action)
+{
+    return [action](HWND hSheet) {
+        action(hSheet);
+        return true;
+    };
 }

@@ -5,6 +5,7 @@
 #include <afxdlgs.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,14 @@
 
 class PageTest : public ::testing::Test
 {
-protected:
+public:
     static void SetUpTestSuite();
+
+protected:
     void SetUp() override;
     void TearDown() override;
+
+public:
 
     // The tab texts of the sheet, in order.
     static std::vector<std::string> TabTexts(HWND hSheet);
@@ -36,5 +41,13 @@ protected:
     static void PressOk(HWND hSheet);
     static void PressCancel(HWND hSheet);
 
+protected:
     CString m_strKey;
 };
+
+// Runs an options sheet; the script's steps are given one tick each, in order, until one
+// returns false. Returns the modal result.
+int RunSheet(const std::vector<std::function<bool(HWND)>>& steps, BOOL* pbNotTimedOut = NULL,
+             DWORD dwSeconds = 60);
+// A step that always completes.
+std::function<bool(HWND)> Do(std::function<void(HWND)> action);
