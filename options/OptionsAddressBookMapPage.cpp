@@ -30,6 +30,7 @@ const int kImageHeight = 16;
 const int kInitialImages = 8;
 const int kColumn0Width = 120;
 const int kColumn1Width = 100;
+const int kHeaderMargin = 16;
 // A handheld holds at most this many address books.
 const int kMaxPDABooks = 16;
 
@@ -148,10 +149,14 @@ BOOL COptionsAddressBookMapPage::OnInitDialog()
     return TRUE;
 }
 
+// Each column as wide as its header text with the header's margins (and the row image in
+// column 0).
 void COptionsAddressBookMapPage::SizeColumnsToHeaders()
 {
-    m_lstMap.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
-    m_lstMap.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
+    const CString headers[] = {CString(kColumnPadBefore) + LoadResString(IDS_ABMAP_PDA_COLUMN) + kColumnPadAfter,
+                               LoadResString(IDS_ABMAP_GW_COLUMN)};
+    for (int i = 0; i < 2; ++i)
+        m_lstMap.SetColumnWidth(i, m_lstMap.GetStringWidth(headers[i]) + kHeaderMargin + (i == 0 ? kImageWidth : 0));
     m_nMinColumnWidth = m_lstMap.GetColumnWidth(1);
 }
 
