@@ -457,7 +457,8 @@ TEST_F(OptionsPagesTest, OkRefusesValuesOutOfTheirRange)
                                 return true;
                             },
                             [&](HWND hSheet) {
-                                if (FindMessageBox())
+                                // The focus comes back once the box has gone and the sheet is active.
+                                if (FindMessageBox() || !GetFocus())
                                     return false;
                                 hActiveAfter = SheetDriver::CurrentPage(hSheet);
                                 hFocus = GetFocus();
