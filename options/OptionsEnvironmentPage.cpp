@@ -11,8 +11,6 @@
 
 namespace
 {
-const DWORD kMinimumMemoryLow = 1000;
-const DWORD kMinimumMemoryHigh = 512000;
 // GroupWise client builds from this one on show the newer client icon.
 const DWORD kNewIconClientBuild = 2085;
 const COLORREF kTransparent = RGB(0, 255, 0);
@@ -25,6 +23,9 @@ const struct
 } kAddressBookTexts = {IDS_ENV_AB_BOTH, IDS_ENV_AB_HH_TO_GW, IDS_ENV_AB_GW_TO_HH},
   kContactManagerTexts = {IDS_ENV_CM_BOTH, IDS_ENV_CM_HH_TO_GW, IDS_ENV_CM_GW_TO_HH};
 }
+
+const NumberRange COptionsEnvironmentPage::kRanges[] = {{IDC_ENV_MIN_MEMORY, 1000, 512000}};
+const int COptionsEnvironmentPage::kRangeCount = sizeof(kRanges) / sizeof(kRanges[0]);
 
 IMPLEMENT_DYNCREATE(COptionsEnvironmentPage, CPropertyPage)
 
@@ -63,11 +64,7 @@ COptionsEnvironmentPage::~COptionsEnvironmentPage()
 
 DWORD COptionsEnvironmentPage::ClampMinimumMemory(DWORD dwBytes)
 {
-    if (dwBytes > kMinimumMemoryHigh)
-        return kMinimumMemoryHigh;
-    if (dwBytes < kMinimumMemoryLow)
-        return kMinimumMemoryLow;
-    return dwBytes;
+    return kRanges[0].Clamp(dwBytes);
 }
 
 void COptionsEnvironmentPage::DoDataExchange(CDataExchange* pDX)
@@ -75,20 +72,17 @@ void COptionsEnvironmentPage::DoDataExchange(CDataExchange* pDX)
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_ENV_MIN_MEMORY_SPIN, m_spinMemory);
     DDX_Radio(pDX, IDC_ENV_PROMPT_NO, m_nPromptForSettings);
-    // A direction that no button shows (such as 4) stays as it was while none is checked.
-    int nDirection = m_nDirection;
-    DDX_Radio(pDX, IDC_ENV_SYNC_BOTH, nDirection);
-    if (nDirection >= 0)
-        m_nDirection = nDirection;
+    // A direction that no button shows (such as 4) stays as it was.
+    DDX_RadioKept(pDX, IDC_ENV_SYNC_BOTH, m_nDirection);
     DDX_Check(pDX, IDC_ENV_SAVE_DEFAULT, m_bSaveSettingsAsDefault);
-    DDX_Text(pDX, IDC_ENV_MIN_MEMORY, m_dwMinimumMemory);
+    DDX_NumberInRange(pDX, kRanges[0], m_dwMinimumMemory);
 }
 
 BOOL COptionsEnvironmentPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
 
-    m_spinMemory.SetRange32(kMinimumMemoryLow, kMinimumMemoryHigh);
+    m_spinMemory.SetRange32((int)kRanges[0].dwLow, (int)kRanges[0].dwHigh);
     m_spinMemory.SendMessage(UDM_SETPOS32, 0, (LPARAM)m_dwMinimumMemory);
 
     ApplyConduitTypeTexts();
@@ -142,17 +136,9 @@ void COptionsEnvironmentPage::OnOptionClicked()
     ApplyEnableRule();
 }
 
-// The platform's message for a non-numeric entry takes the focus from the edit; that
-// second kill-focus must not validate again.
 void COptionsEnvironmentPage::OnMinimumMemoryKillFocus()
 {
-    if (m_bInKillFocus)
-        return;
-    m_bInKillFocus = TRUE;
-    UpdateData(TRUE);
-    m_dwMinimumMemory = ClampMinimumMemory(m_dwMinimumMemory);
-    UpdateData(FALSE);
-    m_bInKillFocus = FALSE;
+    ClampFieldOnLeave(this, kRanges[0], m_dwMinimumMemory, m_bInKillFocus);
 }
 
 void COptionsEnvironmentPage::OnPaint()

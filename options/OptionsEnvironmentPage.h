@@ -5,6 +5,8 @@
 #include <afxdlgs.h>
 #include <afxcmn.h>
 
+#include "NumberRange.h"
+
 class COptionsEnvironmentPage : public CPropertyPage
 {
     DECLARE_DYNCREATE(COptionsEnvironmentPage)
@@ -25,6 +27,9 @@ public:
     CBitmap* m_pMemoryBitmap;
 
     static DWORD ClampMinimumMemory(DWORD dwBytes);
+    // The number fields that the sheet's OK checks.
+    static const NumberRange kRanges[];
+    static const int kRangeCount;
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);

@@ -3,12 +3,21 @@
 #include "AppServices.h"
 #include "GWSession.h"
 #include "LanguageLibrary.h"
+#include "AddressBookMapEntry.h"
+#include "NumberRange.h"
+#include "OptionsAboutPage.h"
+#include "OptionsActionsPage.h"
+#include "OptionsAddressBookMapPage.h"
+#include "OptionsAdvancedABPage.h"
+#include "OptionsAdvancedPage.h"
 #include "OptionsEnvironmentPage.h"
 #include "OptionsIds.h"
+#include "OptionsLoginPage.h"
 #include "Registry.h"
 #include "SettingsStore.h"
 #include "SyncConduitApp.h"
 #include "SyncEngine.h"
+#include "SyncTypes.h"
 
 namespace
 {
@@ -23,6 +32,7 @@ const COLORREF kTransparent = RGB(0, 255, 0);
 const int kLogoMargin = 15;
 const int kFadeStep = 5;
 const BYTE kOpaque = 255;
+const DWORD kQuestionSeconds = 60;
 
 // Interface string of each conduit type's name in the caption (index = conduit type).
 const UINT kTypeCaptionIds[] = {
@@ -39,6 +49,9 @@ const UINT kSessionLockedEnvironmentControls[] = {
     IDC_ENV_SYNC_NONE,
 };
 
+// Pages on one sheet at most.
+const int kMaxPages = 13;
+
 typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
 }
 
@@ -53,14 +66,17 @@ END_MESSAGE_MAP()
 
 // The parent window has no effect: the sheet has neither owner nor caption of its own.
 COptionsSheet::COptionsSheet(CWnd*)
-    : m_pLogoBitmap(NULL), m_hUser32(NULL), m_pEnvironmentPage(NULL), m_hSheetWnd(NULL),
+    : m_pLogoBitmap(NULL), m_hUser32(NULL), m_pEnvironmentPage(NULL),
+      m_pAddressBookSearchPage(NULL), m_pSearchPage(NULL), m_pFoldersPage(NULL),
+      m_pAddressBookMapPage(NULL), m_pAdvancedPage(NULL), m_pAdvancedABPage(NULL),
+      m_pItemsPage(NULL), m_pFilterPage(NULL), m_pActionsPage(NULL), m_pFieldMappingPage(NULL),
+      m_pLoginPage(NULL), m_pAboutPage(NULL), m_hSheetWnd(NULL),
       m_hDefaultButton(NULL), m_nUnitStringId(0), m_bCounting(FALSE), m_bCountdownEnded(FALSE),
       m_nCommandId(IDOK), m_bStopRequested(FALSE)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
 
-    m_pEnvironmentPage = new COptionsEnvironmentPage;
-    AddPage(m_pEnvironmentPage);
+    AddPages(SettingsStore::GetConduitType());
 
     m_pLogoBitmap = LoadOptionalBitmap(IDB_OPT_LOGO);
     m_hUser32 = ::LoadLibraryA(kUser32);
@@ -71,10 +87,74 @@ COptionsSheet::~COptionsSheet()
     StopCountdown();
     if (m_hWnd && ::IsWindow(m_hWnd))
         DestroyWindow();
-    delete m_pEnvironmentPage;
+    DeletePages();
     DeleteBitmap(m_pLogoBitmap);
     if (m_hUser32)
         ::FreeLibrary(m_hUser32);
+}
+
+// The page set of the conduit type, in order. The Environment, Login and About pages are on
+// every sheet.
+void COptionsSheet::AddPages(DWORD dwConduitType)
+{
+    m_pEnvironmentPage = new COptionsEnvironmentPage;
+    AddPage(m_pEnvironmentPage);
+    if (dwConduitType == eConduitTypeKWGroupWiseClient)
+    {
+        m_pAdvancedPage = new COptionsAdvancedPage;
+        AddPage(m_pAdvancedPage);
+    }
+    else
+    {
+        m_pActionsPage = new COptionsActionsPage;
+        AddPage(m_pActionsPage);
+        if (dwConduitType == eConduitTypeAddressBook)
+        {
+            m_pAddressBookMapPage = new COptionsAddressBookMapPage;
+            AddPage(m_pAddressBookMapPage);
+            m_pAdvancedABPage = new COptionsAdvancedABPage;
+            AddPage(m_pAdvancedABPage);
+        }
+    }
+    m_pLoginPage = new COptionsLoginPage;
+    AddPage(m_pLoginPage);
+    m_pAboutPage = new COptionsAboutPage;
+    AddPage(m_pAboutPage);
+}
+
+void COptionsSheet::DeletePages()
+{
+    delete m_pEnvironmentPage;
+    delete m_pAdvancedPage;
+    delete m_pAdvancedABPage;
+    delete m_pActionsPage;
+    delete m_pAddressBookMapPage;
+    delete m_pLoginPage;
+    delete m_pAboutPage;
+    m_pEnvironmentPage = NULL;
+    m_pAdvancedPage = NULL;
+    m_pAdvancedABPage = NULL;
+    m_pActionsPage = NULL;
+    m_pAddressBookMapPage = NULL;
+    m_pLoginPage = NULL;
+    m_pAboutPage = NULL;
+}
+
+void COptionsSheet::StopCountdownOf(CWnd* pPage)
+{
+    CWnd* pParent = pPage ? pPage->GetParent() : NULL;
+    COptionsSheet* pSheet = DYNAMIC_DOWNCAST(COptionsSheet, pParent);
+    if (pSheet)
+        pSheet->StopCountdown();
+}
+
+int COptionsSheet::AskYesNo(const CString& strText, BOOL bDestructive)
+{
+    const UINT nType = MB_YESNO | MB_ICONQUESTION;
+    if (SettingsStore::GetSessionActive())
+        return ConduitMessageBox(strText, nType, GetAppName(), kQuestionSeconds,
+                                 IDS_OPT_UNIT_SECONDS, IDOK, NULL, NULL, bDestructive);
+    return AppMessageBox(strText, nType, NULL, GetAppName());
 }
 
 CSyncEngine* COptionsSheet::GetEngine()
@@ -304,6 +384,8 @@ void COptionsSheet::OnPaint()
 
 void COptionsSheet::OnCancel()
 {
+    if (m_pAddressBookMapPage && m_pAddressBookMapPage->GetSafeHwnd())
+        m_pAddressBookMapPage->ClearList();
     EndDialog(IDCANCEL);
 }
 
@@ -311,21 +393,174 @@ void COptionsSheet::OnCancel()
 // nothing, and its settings keep their values.
 void COptionsSheet::OnOK()
 {
-    if (m_pEnvironmentPage && m_pEnvironmentPage->GetSafeHwnd())
-        m_pEnvironmentPage->UpdateData(TRUE);
+    // The countdown ran out: no one is there to correct a refused value.
+    BOOL bTimedOut = m_bCounting && m_bCountdownEnded;
+    CPropertyPage* skipped[kMaxPages] = {};
+    if (!ExchangePages(bTimedOut, skipped, kMaxPages))
+        return;
 
-    StoreEnvironmentPage();
+    if (IsStored(m_pEnvironmentPage, skipped, kMaxPages))
+        StoreEnvironmentPage();
+    if (IsStored(m_pActionsPage, skipped, kMaxPages))
+        StoreActionsPage();
+    if (IsStored(m_pAddressBookMapPage, skipped, kMaxPages))
+        StoreAddressBookMapPage();
     if (SettingsStore::GetAddressListType() == 1 && SettingsStore::GetMultiSelectDisabled())
         SettingsStore::SetAddressListType(0);
+    if (IsStored(m_pAdvancedPage, skipped, kMaxPages))
+        StoreAdvancedPage();
+    if (IsStored(m_pAdvancedABPage, skipped, kMaxPages))
+        StoreAdvancedABPage();
+    if (IsStored(m_pLoginPage, skipped, kMaxPages))
+        StoreLoginPage();
+    if (IsStored(m_pAboutPage, skipped, kMaxPages))
+        StoreAboutPage();
 
     FadeOut(kFadeStep);
     EndDialog(IDOK);
 }
 
+BOOL COptionsSheet::ExchangePages(BOOL bTimedOut, CPropertyPage** ppSkipped, int nSkippedSize)
+{
+    // In the order in which the pages' data is taken from their controls.
+    const struct
+    {
+        CPropertyPage* pPage;
+        const NumberRange* pRanges;
+        int nRanges;
+    } pages[] = {
+        {m_pEnvironmentPage, COptionsEnvironmentPage::kRanges, COptionsEnvironmentPage::kRangeCount},
+        {m_pAddressBookMapPage, NULL, 0},
+        {m_pAdvancedPage, COptionsAdvancedPage::kRanges, COptionsAdvancedPage::kRangeCount},
+        {m_pAdvancedABPage, NULL, 0},
+        {m_pActionsPage, COptionsActionsPage::kRanges, COptionsActionsPage::kRangeCount},
+        {m_pLoginPage, COptionsLoginPage::kRanges, COptionsLoginPage::kRangeCount},
+        {m_pAboutPage, NULL, 0},
+    };
+    int nSkipped = 0;
+    for (const auto& entry : pages)
+    {
+        CPropertyPage* pPage = entry.pPage;
+        if (!pPage || !pPage->GetSafeHwnd())
+            continue;
+        if (NumberRange::FindRefused(pPage, entry.pRanges, entry.nRanges))
+        {
+            if (bTimedOut)
+            {
+                if (nSkipped < nSkippedSize)
+                    ppSkipped[nSkipped++] = pPage;
+                continue;
+            }
+            // The refusal is shown on its own page, with the focus on the field.
+            SetActivePage(pPage);
+            NumberRange::SetChecking(TRUE);
+            pPage->UpdateData(TRUE);
+            NumberRange::SetChecking(FALSE);
+            return FALSE;
+        }
+        pPage->UpdateData(TRUE);
+    }
+    return TRUE;
+}
+
+BOOL COptionsSheet::IsStored(CPropertyPage* pPage, CPropertyPage** ppSkipped, int nSkippedSize) const
+{
+    if (!pPage || !pPage->GetSafeHwnd())
+        return FALSE;
+    for (int i = 0; i < nSkippedSize; ++i)
+        if (ppSkipped[i] == pPage)
+            return FALSE;
+    return TRUE;
+}
+
+void COptionsSheet::StoreActionsPage()
+{
+    const COptionsActionsPage& page = *m_pActionsPage;
+    SettingsStore::SetConfirmRecordAdd(page.m_bConfirmRecordAdd);
+    SettingsStore::SetConfirmRecordDelete(page.m_bConfirmRecordDelete);
+    SettingsStore::SetConflictType((DWORD)page.m_nConflictType);
+    SettingsStore::SetConflictIgnoreSystemAB(page.m_bConflictIgnoreSystemAB);
+    SettingsStore::SetShowAddList(page.m_bShowAddList);
+    SettingsStore::SetShowDeleteList(page.m_bShowDeleteList);
+    SettingsStore::SetLimitItems(page.m_bLimitItems);
+    SettingsStore::SetLimitItemNumber((WORD)page.m_nLimitItemNumber);
+}
+
+// The page's rows merged into the engine's map, which is written at once with the handheld
+// books waiting to be created.
+void COptionsSheet::StoreAddressBookMapPage()
+{
+    COptionsAddressBookMapPage& page = *m_pAddressBookMapPage;
+    SettingsStore::SetPrivateAddresses(page.m_bPrivateAddresses);
+    CSyncEngine* pEngine = GetEngine();
+    if (!pEngine || !pEngine->m_pPDAAddressBookList || pEngine->m_pPDAAddressBookList->IsEmpty() ||
+        !page.m_pMapList || !pEngine->m_pAddressBookMap)
+        return;
+    for (POSITION pos = page.m_pMapList->GetHeadPosition(); pos;)
+    {
+        const AddressBookMapEntry* pRecord = (const AddressBookMapEntry*)page.m_pMapList->GetNext(pos);
+        AddressBookMapEntry* pNamesake = NULL;
+        for (POSITION e = pEngine->m_pAddressBookMap->GetHeadPosition(); e && !pNamesake;)
+        {
+            AddressBookMapEntry* pEntry = pEngine->m_pAddressBookMap->GetNext(e);
+            if (pEntry->m_strPDACategory == pRecord->m_strPDACategory)
+                pNamesake = pEntry;
+        }
+        if (pNamesake)
+            pNamesake->m_strGWAddressBook = pRecord->m_strGWAddressBook;
+        else
+            pEngine->m_pAddressBookMap->AddTail(new AddressBookMapEntry(pRecord));
+    }
+    pEngine->WriteAddressBookMap();
+    pEngine->WriteNewAddressCategories();
+    page.ClearList();
+}
+
+void COptionsSheet::StoreAdvancedPage()
+{
+    const COptionsAdvancedPage& page = *m_pAdvancedPage;
+    SettingsStore::SetMessageSize((WORD)page.m_nMessageSize);
+    SettingsStore::SetRecipientSize((WORD)page.m_nRecipientSize);
+    SettingsStore::SetSizeLimit((DWORD)page.m_nSizeLimit);
+    SettingsStore::SetDeleteOnHH((DWORD)page.m_nDeleteOnHH);
+    SettingsStore::SetDeleteInGW(0);
+    SettingsStore::SetLimitItems(page.m_bLimitItems);
+    SettingsStore::SetLimitItemNumber((WORD)page.m_nLimitItemNumber);
+    SettingsStore::SetDeleteDB(page.m_bDeleteDB);
+}
+
+void COptionsSheet::StoreAdvancedABPage()
+{
+    const COptionsAdvancedABPage& page = *m_pAdvancedABPage;
+    SettingsStore::SetAddressDisplayFormat((DWORD)page.m_nAddressDisplayFormat);
+    SettingsStore::SetUnlinkGWRecords(page.m_bUnlinkGWRecords);
+    SettingsStore::SetResyncAllGW(page.m_bResyncAllGW);
+    SettingsStore::SetResyncAllPDA(page.m_bResyncAllPDA);
+    SettingsStore::SetRemoveAddresses(page.m_bRemoveAddresses);
+    SettingsStore::SetRemoveAllAddresses(page.m_bRemoveAllAddresses);
+    SettingsStore::SetResolveAddresses(page.m_bResolveAddresses);
+}
+
+// "Login Prompt" has no control: it goes back as it was read.
+void COptionsSheet::StoreLoginPage()
+{
+    const COptionsLoginPage& page = *m_pLoginPage;
+    SettingsStore::SetLoginUserID(page.m_strLoginUserID);
+    SettingsStore::SetLoginPassword(page.m_strLoginPassword);
+    SettingsStore::SetLoginIPAddress(page.m_strLoginIPAddress);
+    SettingsStore::SetLoginIPPort((WORD)page.m_nLoginIPPort);
+    SettingsStore::SetLoginCachingPath(page.m_strLoginCachingPath);
+    SettingsStore::SetLoginOther(page.m_strLoginOther);
+    SettingsStore::SetLoginPrompt(page.m_nLoginPrompt);
+}
+
+void COptionsSheet::StoreAboutPage()
+{
+    SettingsStore::SetEnableLogging(m_pAboutPage->m_bEnableLogging);
+}
+
 void COptionsSheet::StoreEnvironmentPage()
 {
-    if (!m_pEnvironmentPage || !m_pEnvironmentPage->GetSafeHwnd())
-        return;
     COptionsEnvironmentPage& page = *m_pEnvironmentPage;
     SettingsStore::SetPromptForSettings(page.m_nPromptForSettings);
     SettingsStore::SetSyncType(page.m_nDirection);

@@ -7,7 +7,20 @@
 #include "Countdown.h"
 
 class COptionsEnvironmentPage;
+class COptionsAddressBookSearchPage;
+class COptionsSearchPage;
+class COptionsFoldersPage;
+class COptionsAddressBookMapPage;
+class COptionsAdvancedPage;
+class COptionsAdvancedABPage;
+class COptionsItemsPage;
+class COptionsFilterPage;
+class COptionsActionsPage;
+class COptionsFieldMappingPage;
+class COptionsLoginPage;
+class COptionsAboutPage;
 class CSyncEngine;
+struct NumberRange;
 
 class COptionsSheet : public CPropertySheet, private CCountdownClient
 {
@@ -22,6 +35,11 @@ public:
     int DoModalTimed(WORD nUnitStringId, DWORD dwSeconds, BOOL* pbNotTimedOut);
     // Called by the pages' OnSetActive: the countdown stops for good.
     void StopCountdown();
+    // StopCountdown on the sheet that pPage belongs to, when it is one.
+    static void StopCountdownOf(CWnd* pPage);
+    // A Yes/No question of the options pages: self-closing during a synchronization, a
+    // plain box otherwise. bDestructive: the time-out answers No.
+    static int AskYesNo(const CString& strText, BOOL bDestructive);
 
     // Layered-window transparency through user32's SetLayeredWindowAttributes.
     BOOL SetAlpha(HWND hWnd, COLORREF crKey, BYTE nAlpha, DWORD dwFlags);
@@ -40,6 +58,18 @@ public:
     CButton m_btnCancel;
 
     COptionsEnvironmentPage* m_pEnvironmentPage;
+    COptionsAddressBookSearchPage* m_pAddressBookSearchPage;
+    COptionsSearchPage* m_pSearchPage;
+    COptionsFoldersPage* m_pFoldersPage;
+    COptionsAddressBookMapPage* m_pAddressBookMapPage;
+    COptionsAdvancedPage* m_pAdvancedPage;
+    COptionsAdvancedABPage* m_pAdvancedABPage;
+    COptionsItemsPage* m_pItemsPage;
+    COptionsFilterPage* m_pFilterPage;
+    COptionsActionsPage* m_pActionsPage;
+    COptionsFieldMappingPage* m_pFieldMappingPage;
+    COptionsLoginPage* m_pLoginPage;
+    COptionsAboutPage* m_pAboutPage;
 
     HWND m_hSheetWnd;
     HWND m_hDefaultButton;
@@ -64,7 +94,20 @@ private:
     void FindSheetWindow();
     void FadeOut(int nStep);
     CString BuildCaption() const;
+    void AddPages(DWORD dwConduitType);
+    void DeletePages();
+    // Data from every opened page; FALSE when a user's OK found a refused value (its page
+    // is shown with the refusal). On a time-out's OK a page with a refused value is left
+    // out of *pSkipped and keeps its earlier values.
+    BOOL ExchangePages(BOOL bTimedOut, CPropertyPage** ppSkipped, int nSkippedSize);
+    BOOL IsStored(CPropertyPage* pPage, CPropertyPage** ppSkipped, int nSkippedSize) const;
     void StoreEnvironmentPage();
+    void StoreActionsPage();
+    void StoreAddressBookMapPage();
+    void StoreAdvancedPage();
+    void StoreAdvancedABPage();
+    void StoreLoginPage();
+    void StoreAboutPage();
 
     CCountdown m_countdown;
 };
