@@ -20,6 +20,17 @@
 #include "SyncCancelDlg.h"
 #include "SyncRecordEntry.h"
 #include "GWQuerySettings.h"
+#include "ComHelpers.h"
+#include "ContactRecord.h"
+#include "DateTimeHelpers.h"
+#include "GWAddress.h"
+#include "GWAddressBookEntries.h"
+#include "GWAddressBookEntry.h"
+#include "GWAddresses.h"
+#include "GWCall.h"
+#include "GWFolder.h"
+#include "Paths.h"
+#include <string.h>
 
 namespace
 {
@@ -247,6 +258,8 @@ int CSyncEngine::CreateGWSession()
 int CSyncEngine::StartSync()
 {
     m_nNextTempKey = -1;
+    // A link field missing in an earlier synchronization is looked for again.
+    SettingsStore::SetPDAFieldsMissing(0);
     CreateGWSession();
 
     delete m_pCancelDlg;
@@ -826,4 +839,1042 @@ int CSyncEngine::ReadNewAddressCategories(int bKeep)
 BOOL CSyncEngine::NewCategoriesReadForAnotherKey() const
 {
     return !m_strNewCategoriesKey.IsEmpty() && m_strNewCategoriesKey != SettingsStore::GetSettingsKey();
+}
+
+// ----- Field map and GroupWise field definitions -----------------------------------------
+
+namespace
+{
+const char kKeyFieldMap[] = "Address Book Field Map";
+const char kNoValue[] = " <no value>";
+const int kFieldWithoutDefault = 2;
+const UINT kBookKindBuckets = 101;
+const char kDefinitionCount[] = "AddressBook Field Definition Count: %d";
+const char kDefinitionsTitle[] = "----- Address Book Field Definitions -----";
+const char kFieldMapTitle[] = "----- Primary Address Book Field Map -----";
+const char kQuote[] = "\"";
+const char kFieldMapSeparator[] = " \t ";
+const int kBlockRuleLength = 50;
+const long kSecondNumberSkipped = 1;
+
+CString BlockRule()
+{
+    return CString('-', kBlockRuleLength);
+}
+
+CString Quoted(const CString& str)
+{
+    return kQuote + str + kQuote;
+}
+
+template <typename T>
+BOOL MakeNew(T*& p)
+{
+    try
+    {
+        p = new T;
+    }
+    catch (CMemoryException* e)
+    {
+        e->Delete();
+        p = NULL;
+    }
+    return p != NULL;
+}
+
+FieldMapEntry* MakeFieldRow(const CString& strPDAField, const CString& strGWField)
+{
+    FieldMapEntry* pRow = new FieldMapEntry;
+    pRow->m_strPDAField = strPDAField;
+    pRow->m_strGWField = strGWField;
+    pRow->m_bMapped = strGWField.IsEmpty() ? 0 : 1;
+    return pRow;
+}
+} // namespace
+
+int CSyncEngine::LoadPDAFieldNames()
+{
+    if (!m_pPDAFieldNames && !MakeNew(m_pPDAFieldNames))
+        return 1;
+    YieldToSync(0);
+    ShowWaitCursor();
+    m_pPDAFieldNames->RemoveAll();
+    for (int i = 0; i < IDS_ENGINE_PDA_FIELD_COUNT; ++i)
+        m_pPDAFieldNames->AddTail(LoadResString(IDS_ENGINE_PDA_FIELD_FIRST + i));
+    RestoreCursor();
+    YieldToSync(0);
+    return 0;
+}
+
+int CSyncEngine::AddFieldDefinitionNames(CGWFieldDefinitions* pDefinitions)
+{
+    if (!pDefinitions || !m_pGWFieldNames)
+        return 1;
+    YieldToSync(0);
+    ShowWaitCursor();
+    for (long i = 1; i <= pDefinitions->m_nCount; ++i)
+    {
+        YieldToSync(0);
+        CGWFieldDefinition* pDefinition = NULL;
+        if (!MakeNew(pDefinition))
+        {
+            RestoreCursor();
+            YieldToSync(0);
+            return 1;
+        }
+        if (pDefinitions->Item(&pDefinition, i, kCustomFieldType) && !pDefinition->m_strName.IsEmpty() &&
+            !m_pGWFieldNames->Find(pDefinition->m_strName))
+            m_pGWFieldNames->AddTail(pDefinition->m_strName);
+        delete pDefinition;
+    }
+    RestoreCursor();
+    YieldToSync(0);
+    return 0;
+}
+
+int CSyncEngine::ReadAddressBookFieldDefinitions()
+{
+    if (!m_pGWFieldNames && !MakeNew(m_pGWFieldNames))
+        return 1;
+    YieldToSync(0);
+    ShowWaitCursor();
+    CGWAccount* pAccount = m_pGWSession ? m_pGWSession->m_pAccount : NULL;
+    if (pAccount)
+    {
+        pAccount->Refresh();
+        pAccount->GetAddressBooks();
+        pAccount->Refresh();
+    }
+    if (!m_pGWAddressBookKinds)
+    {
+        if (!MakeNew(m_pGWAddressBookKinds))
+        {
+            RestoreCursor();
+            return 1;
+        }
+        m_pGWAddressBookKinds->InitHashTable(kBookKindBuckets);
+    }
+    CGWAddressBooks* pBooks = pAccount ? pAccount->m_pAddressBooks : NULL;
+    BOOL bDefinitionsTaken = FALSE;
+    for (long i = 1; pBooks && i <= pBooks->m_nCount; ++i)
+    {
+        YieldToSync(0);
+        CGWAddressBook* pBook = NULL;
+        if (!MakeNew(pBook))
+            break;
+        if (pBooks->Item(i, &pBook))
+        {
+            pBook->GetLongSlot6();
+            if (pBook->m_nBookKind != kBookKindNone)
+            {
+                if (!LookupCategory(m_pGWAddressBookKinds, pBook->m_strName))
+                    m_pGWAddressBookKinds->SetAt(pBook->m_strName,
+                                                 new CategoryEntry(pBook->m_strName, (BYTE)pBook->m_nBookKind));
+                pBook->GetLongSlot7();
+                if (!bDefinitionsTaken && pBook->m_nBookKind == kBookKindPersonal &&
+                    pBook->m_nSecondNumber != kSecondNumberSkipped)
+                {
+                    bDefinitionsTaken = TRUE;
+                    if (!pBook->m_pFieldDefinitions)
+                        pBook->GetFieldDefinitions();
+                    else
+                        pBook->Refresh();
+                    AddFieldDefinitionNames(pBook->m_pFieldDefinitions);
+                    if (SettingsStore::GetEnableLogging() && pBook->m_pFieldDefinitions)
+                    {
+                        CGWFieldDefinitions* pDefinitions = pBook->m_pFieldDefinitions;
+                        CString strLine;
+                        strLine.Format(kDefinitionCount, (int)pDefinitions->m_nCount);
+                        Log(strLine, kIndentSetting);
+                        Log(kDefinitionsTitle, kIndentSetting);
+                        for (long n = 1; n <= pDefinitions->m_nCount; ++n)
+                        {
+                            CGWFieldDefinition* pDefinition = new CGWFieldDefinition;
+                            if (pDefinitions->Item(&pDefinition, n, kCustomFieldType))
+                                Log(Quoted(pDefinition->m_strName), kIndentDetail);
+                            delete pDefinition;
+                        }
+                        Log(BlockRule(), kIndentSetting);
+                    }
+                }
+            }
+        }
+        ReleaseBook(pBook);
+    }
+    RestoreCursor();
+    YieldToSync(0);
+    return 0;
+}
+
+int CSyncEngine::WriteAddressBookFieldMap()
+{
+    if (!m_pFieldMap || SettingsStore::GetSettingsKey().IsEmpty())
+        return 1;
+    YieldToSync(0);
+    ShowWaitCursor();
+    const CString strKey = SettingsStore::GetSettingsKey() + kKeyFieldMap + "\\";
+    DeleteRegKey(strKey, HKEY_CURRENT_USER);
+    EnsureRegKey(strKey, HKEY_CURRENT_USER);
+    for (POSITION pos = m_pFieldMap->GetHeadPosition(); pos;)
+    {
+        const FieldMapEntry* pRow = m_pFieldMap->GetNext(pos);
+        YieldToSync(0);
+        SetRegString(strKey, pRow->m_strPDAField, pRow->m_strGWField, HKEY_CURRENT_USER, REG_SZ, FALSE);
+    }
+    RestoreCursor();
+    YieldToSync(0);
+    return 0;
+}
+
+int CSyncEngine::ReadAddressBookFieldMap(int bUseDefaults)
+{
+    if (!m_pFieldMap)
+        return 1;
+    if (!m_pFieldMap->IsEmpty())
+    {
+        if (bUseDefaults)
+            return 0;
+        DeleteListEntries(m_pFieldMap);
+    }
+    if (LoadPDAFieldNames())
+        return 1;
+    if ((!m_pGWFieldNames || m_pGWFieldNames->IsEmpty()) && ReadAddressBookFieldDefinitions())
+        return 1;
+
+    YieldToSync(0);
+    ShowWaitCursor();
+    const CString strSettingsKey = SettingsStore::GetSettingsKey();
+    const CString strKey = strSettingsKey + kKeyFieldMap + "\\";
+    CPtrList values;
+    BOOL bFromRegistry = !bUseDefaults && !strSettingsKey.IsEmpty() && RegKeyExists(strKey, HKEY_CURRENT_USER) &&
+                         ReadRegValues(&values, strKey, HKEY_CURRENT_USER, TRUE);
+    if (bFromRegistry)
+    {
+        for (POSITION posName = m_pPDAFieldNames->GetHeadPosition(); posName;)
+        {
+            const CString& strField = m_pPDAFieldNames->GetNext(posName);
+            if (strField.IsEmpty())
+                continue;
+            for (POSITION pos = values.GetHeadPosition(); pos;)
+            {
+                YieldToSync(0);
+                const RegValueObject* pValue = static_cast<RegValueObject*>(values.GetNext(pos));
+                if (pValue && !IsDefaultValueName(pValue->m_strValueName) && pValue->m_strValueName == strField)
+                {
+                    m_pFieldMap->AddTail(MakeFieldRow(strField, RegValueText(pValue)));
+                    break;
+                }
+            }
+        }
+    }
+    else
+    {
+        int i = 0;
+        for (POSITION posName = m_pPDAFieldNames->GetHeadPosition(); posName; ++i)
+        {
+            const CString& strField = m_pPDAFieldNames->GetNext(posName);
+            CString strDefault;
+            if (i != kFieldWithoutDefault)
+                strDefault = LoadResString(IDS_ENGINE_GW_DEFAULT_FIELD_FIRST + i);
+            if (strDefault.CompareNoCase(kNoValue) == 0)
+                strDefault.Empty();
+            if (!strField.IsEmpty())
+                m_pFieldMap->AddTail(MakeFieldRow(strField, strDefault));
+        }
+    }
+    FreeRegValues(&values);
+    YieldToSync(0);
+    ShowWaitCursor();
+
+    // Every handheld field has its row at its own position.
+    POSITION posRow = m_pFieldMap->GetHeadPosition();
+    for (POSITION posName = m_pPDAFieldNames->GetHeadPosition(); posName;)
+    {
+        const CString& strField = m_pPDAFieldNames->GetNext(posName);
+        if (strField.IsEmpty())
+            continue;
+        if (posRow && m_pFieldMap->GetAt(posRow)->m_strPDAField == strField)
+        {
+            m_pFieldMap->GetNext(posRow);
+            continue;
+        }
+        FieldMapEntry* pRow = MakeFieldRow(strField, CString());
+        if (posRow)
+            m_pFieldMap->InsertBefore(posRow, pRow);
+        else
+            m_pFieldMap->AddTail(pRow);
+    }
+
+    if (SettingsStore::GetEnableLogging())
+    {
+        Log(CString(), kIndentSetting);
+        Log(kFieldMapTitle, kIndentSetting);
+        for (POSITION pos = m_pFieldMap->GetHeadPosition(); pos;)
+        {
+            const FieldMapEntry* pRow = m_pFieldMap->GetNext(pos);
+            YieldToSync(0);
+            Log(Quoted(pRow->m_strPDAField) + kFieldMapSeparator + Quoted(pRow->m_strGWField), kIndentDetail);
+        }
+        Log(BlockRule(), kIndentSetting);
+    }
+    RestoreCursor();
+    YieldToSync(0);
+    return 0;
+}
+
+// ----- Address map ------------------------------------------------------------------------
+
+namespace
+{
+const char kKeyAddressMap[] = "Address Map";
+const char kValueDisplayName[] = "Display Name";
+const char kValueEmailAddress[] = "Email Address";
+const char kValueGWAddressBook[] = "GroupWise Address Book";
+const char kValuePDAAddressBook[] = "PDA Address Book";
+const char kValuePDARecordID[] = "PDA Record ID";
+const char kValueType[] = "Type";
+const char kMatches[] = "> MATCHES ";
+const char kAnd[] = " AND ";
+
+// LocateAddressMapEntry results.
+enum
+{
+    elocFound = 0,
+    elocNotFound = 1,  // the book was searched and holds no such address
+    elocUnsearched = 2 // the book or its entries could not be reached
+};
+
+DWORD RegValueDword(const RegValueObject* pValue)
+{
+    if (!pValue->m_pData || pValue->m_dwDataSize < sizeof(DWORD))
+        return 0;
+    DWORD dw = 0;
+    memcpy(&dw, pValue->m_pData, sizeof(dw));
+    return dw;
+}
+
+CString FilterClause(const CString& strField, const CString& strValue)
+{
+    return "<" + strField + kMatches + QuoteGWValue(strValue);
+}
+} // namespace
+
+// A filter that finds the entries of a book by their display name and e-mail address.
+static CString AddressNameFilter(const CString& strDisplayName, const CString& strEmail)
+{
+    CString strFilter("(");
+    if (!strDisplayName.IsEmpty())
+        strFilter += FilterClause(LoadResString(IDS_ENGINE_GW_NAME_FIELD), strDisplayName);
+    if (!strEmail.IsEmpty() && strEmail.CompareNoCase(strDisplayName) != 0)
+    {
+        if (!strDisplayName.IsEmpty())
+            strFilter += kAnd;
+        strFilter += FilterClause(LoadResString(IDS_ENGINE_GW_EMAIL_FIELD), strEmail);
+    }
+    return strFilter + ")";
+}
+
+static CString RecordIdFilter(DWORD dwRecordId)
+{
+    return "(" + FilterClause(kFieldPDARecordID, Number("%lu", dwRecordId)) + ")";
+}
+
+int InsertSortedByName(AddressMapList* pList, AddressMapEntry* pEntry)
+{
+    if (!pList || !pEntry)
+        return 0;
+    for (POSITION pos = pList->GetHeadPosition(); pos;)
+    {
+        YieldToSync(0);
+        POSITION posAt = pos;
+        const AddressMapEntry* pOther = pList->GetNext(pos);
+        if (pOther->m_strGWAddressBook.CompareNoCase(pEntry->m_strGWAddressBook) < 0)
+        {
+            pList->InsertBefore(posAt, pEntry);
+            return 0;
+        }
+    }
+    pList->AddTail(pEntry);
+    return 0;
+}
+
+int AddAddressBookMapEntry(AddressBookMapList* pList, const AddressMapEntry* pEntry)
+{
+    if (!pList || !pEntry)
+        return 1;
+    for (POSITION pos = pList->GetHeadPosition(); pos;)
+    {
+        YieldToSync(0);
+        if (pList->GetNext(pos)->m_strPDACategory.CompareNoCase(pEntry->m_strPDAAddressBook) == 0)
+            return 0;
+    }
+    AddressBookMapEntry* pRow = NULL;
+    try
+    {
+        pRow = new AddressBookMapEntry(pEntry->m_strPDAAddressBook, pEntry->m_strGWAddressBook, eabmExisting);
+    }
+    catch (CMemoryException* e)
+    {
+        e->Delete();
+        return 1;
+    }
+    pList->AddTail(pRow);
+    return 0;
+}
+
+int CSyncEngine::WriteAddressMap()
+{
+    if (!m_pAddressMap || SettingsStore::GetSettingsKey().IsEmpty())
+        return 1;
+    YieldToSync(0);
+    ShowWaitCursor();
+    const CString strKey = SettingsStore::GetSettingsKey() + kKeyAddressMap + "\\";
+    DeleteRegKey(strKey, HKEY_CURRENT_USER);
+    int n = 1;
+    for (POSITION pos = m_pAddressMap->GetHeadPosition(); pos; ++n)
+    {
+        const AddressMapEntry* pEntry = m_pAddressMap->GetNext(pos);
+        YieldToSync(0);
+        const CString strSubKey = strKey + Number("%d", n);
+        EnsureRegKey(strSubKey, HKEY_CURRENT_USER);
+        SetRegString(strSubKey, kValueDisplayName, pEntry->m_strDisplayName, HKEY_CURRENT_USER);
+        SetRegString(strSubKey, kValueEmailAddress, pEntry->m_strEmailAddress, HKEY_CURRENT_USER);
+        SetRegString(strSubKey, kValueGWAddressBook, pEntry->m_strGWAddressBook, HKEY_CURRENT_USER);
+        SetRegString(strSubKey, kValuePDAAddressBook, pEntry->m_strPDAAddressBook, HKEY_CURRENT_USER);
+        SetRegNumber(strSubKey, kValuePDARecordID, pEntry->m_nPDARecordID, HKEY_CURRENT_USER);
+        SetRegNumber(strSubKey, kValueType, (DWORD)pEntry->m_nType, HKEY_CURRENT_USER);
+    }
+    RestoreCursor();
+    YieldToSync(0);
+    return 0;
+}
+
+int CSyncEngine::ReadAddressMap(int bKeep)
+{
+    if (!m_pAddressMap)
+        return 1;
+    if (!m_pAddressMap->IsEmpty())
+    {
+        if (bKeep)
+            return 0;
+        DeleteListEntries(m_pAddressMap);
+    }
+    if (m_pAddressMapBooks)
+        DeleteListEntries(m_pAddressMapBooks);
+    if (SettingsStore::GetSettingsKey().IsEmpty())
+        return 0;
+    YieldToSync(0);
+    ShowWaitCursor();
+    const CString strKey = SettingsStore::GetSettingsKey() + kKeyAddressMap + "\\";
+    CStringList names;
+    ReadRegSubkeyNames(&names, strKey, HKEY_CURRENT_USER, TRUE);
+    for (POSITION pos = names.GetHeadPosition(); pos;)
+    {
+        const CString strSubKey = strKey + names.GetNext(pos);
+        YieldToSync(0);
+        AddressMapEntry* pEntry = NULL;
+        if (!MakeNew(pEntry))
+            break;
+        CPtrList values;
+        if (!ReadRegValues(&values, strSubKey, HKEY_CURRENT_USER, TRUE))
+        {
+            FreeRegValues(&values);
+            delete pEntry;
+            continue;
+        }
+        for (POSITION posValue = values.GetHeadPosition(); posValue;)
+        {
+            const RegValueObject* pValue = static_cast<RegValueObject*>(values.GetNext(posValue));
+            if (!pValue)
+                continue;
+            const CString& strName = pValue->m_strValueName;
+            if (strName == kValueDisplayName)
+                pEntry->m_strDisplayName = RegValueText(pValue);
+            else if (strName == kValueEmailAddress)
+                pEntry->m_strEmailAddress = RegValueText(pValue);
+            else if (strName == kValueGWAddressBook)
+                pEntry->m_strGWAddressBook = RegValueText(pValue);
+            else if (strName == kValuePDAAddressBook)
+                pEntry->m_strPDAAddressBook = RegValueText(pValue);
+            else if (strName == kValuePDARecordID)
+                pEntry->m_nPDARecordID = RegValueDword(pValue);
+            else if (strName == kValueType)
+                pEntry->m_nType = (int)RegValueDword(pValue);
+        }
+        FreeRegValues(&values);
+        if (LocateAddressMapEntry(pEntry) == elocNotFound)
+        {
+            // Searched and gone from its book: the entry goes, also from the registry.
+            delete pEntry;
+            DeleteRegKey(strSubKey, HKEY_CURRENT_USER);
+            continue;
+        }
+        // Found, or not searchable this time: a transient failure keeps the user's entry.
+        InsertSortedByName(m_pAddressMap, pEntry);
+        if (m_pAddressMapBooks)
+            AddAddressBookMapEntry(m_pAddressMapBooks, pEntry);
+    }
+    if (SettingsStore::GetMultiSelectDisabled() && m_pAddressMap->IsEmpty())
+        SettingsStore::SetMultiSelectDisabled(0);
+    RestoreCursor();
+    YieldToSync(0);
+    return 0;
+}
+
+int CSyncEngine::LocateAddressMapEntry(AddressMapEntry* pEntry)
+{
+    if (!pEntry)
+        return elocNotFound;
+    YieldToSync(0);
+    ShowWaitCursor();
+    int nResult = elocUnsearched;
+    CGWAddresses* pFound = NULL;
+    CGWAccount* pAccount = m_pGWSession ? m_pGWSession->m_pAccount : NULL;
+    do
+    {
+        if (!pEntry->m_pAddressBook)
+        {
+            if (pEntry->m_strGWAddressBook.IsEmpty())
+            {
+                // Nothing to search by: the entry cannot stand for any address.
+                nResult = elocNotFound;
+                break;
+            }
+            if (!pAccount || !pAccount->GetAddressBooks() || !pAccount->m_pAddressBooks)
+                break;
+            if (!MakeNew(pEntry->m_pAddressBook))
+                break;
+            if (!pAccount->m_pAddressBooks->ItemByName(pEntry->m_strGWAddressBook, &pEntry->m_pAddressBook))
+            {
+                // A book that GroupWise answers "not found" for is gone; another failure
+                // leaves the question open.
+                if (GWLastCallNotFound())
+                    nResult = elocNotFound;
+                break;
+            }
+        }
+        CGWAddressBook* pBook = pEntry->m_pAddressBook;
+        if (!pBook->m_pEntries && !pBook->GetEntries())
+            break;
+        if (!pBook->m_pEntries)
+            break;
+        if (!FindAddressMapEntries(pBook->m_pEntries, pEntry, TRUE, &pFound))
+            break;
+        if (!pFound || pFound->m_nCount == 0)
+        {
+            nResult = elocNotFound;
+            break;
+        }
+        // One address found: it is this entry's, under the name GroupWise gives it now.
+        // Several: the entry keeps its name unless none carries it and exactly one has
+        // the entry's e-mail address.
+        CString strRename;
+        int nSameAddress = 0;
+        BOOL bSameName = FALSE;
+        BOOL bFailed = FALSE;
+        for (long i = 1; i <= pFound->m_nCount; ++i)
+        {
+            CGWAddress* pAddress = NULL;
+            if (!MakeNew(pAddress) || !pFound->Item(i, &pAddress))
+            {
+                delete pAddress;
+                bFailed = TRUE;
+                break;
+            }
+            if (pAddress->m_strName.CompareNoCase(pEntry->m_strDisplayName) == 0)
+                bSameName = TRUE;
+            else if (pFound->m_nCount == 1)
+                strRename = pAddress->m_strName;
+            else if (!pEntry->m_strEmailAddress.IsEmpty() &&
+                     pAddress->m_strSecondText.CompareNoCase(pEntry->m_strEmailAddress) == 0)
+            {
+                ++nSameAddress;
+                strRename = pAddress->m_strName;
+            }
+            delete pAddress;
+        }
+        if (bFailed)
+            break;
+        if (!bSameName && (pFound->m_nCount == 1 || nSameAddress == 1) && !strRename.IsEmpty())
+            pEntry->m_strDisplayName = strRename;
+        nResult = elocFound;
+    } while (false);
+
+    delete pFound;
+    if (nResult != elocFound && pEntry->m_pAddressBook)
+        ReleaseBook(pEntry->m_pAddressBook);
+    RestoreCursor();
+    YieldToSync(0);
+    return nResult;
+}
+
+// Finds a map entry's addresses in a book: by its record id first (when asked and set),
+// then by its names. FALSE when a search could not be made.
+BOOL CSyncEngine::FindAddressMapEntries(CGWAddressBookEntries* pEntries, const AddressMapEntry* pEntry,
+                                        BOOL bUseRecordId, CGWAddresses** ppFound)
+{
+    delete *ppFound;
+    *ppFound = NULL;
+    if (!MakeNew(*ppFound))
+        return FALSE;
+    if (bUseRecordId && pEntry->m_nPDARecordID != 0)
+    {
+        if (!pEntries->Find(RecordIdFilter(pEntry->m_nPDARecordID), ppFound) && !GWLastCallNotFound())
+            return FALSE;
+        if (*ppFound && (*ppFound)->m_nCount > 0)
+            return TRUE;
+        delete *ppFound;
+        *ppFound = NULL;
+        if (!MakeNew(*ppFound))
+            return FALSE;
+    }
+    // An entry without names has nothing to be found by: "()" matches nothing.
+    if (pEntry->m_strDisplayName.IsEmpty() && pEntry->m_strEmailAddress.IsEmpty())
+        return TRUE;
+    if (!pEntries->Find(AddressNameFilter(pEntry->m_strDisplayName, pEntry->m_strEmailAddress), ppFound) &&
+        !GWLastCallNotFound())
+        return FALSE;
+    return *ppFound != NULL;
+}
+
+// ----- Connect To GroupWise ----------------------------------------------------------------
+
+namespace
+{
+const char kSectionConnect[] = "Connect To GroupWise";
+const char kUnableToConnect[] = "Error: Unable to connect to GroupWise";
+const char kConnectAs[] = "Connect as UserID: ";
+const char kViaSecondary[] = "Connect via Secondary";
+const char kViaPrimary[] = "Connect via Primary";
+const char kSwitchIPAddress[] = " /ipa-";
+const char kSwitchIPPort[] = " /ipp-";
+const char kSwitchCachingPath[] = " /pc-";
+const char kSwitchOther[] = " ";
+const char kEllipsis[] = "...";
+const char kLastAccountKey[] = "Software\\Novell\\GroupWise\\Login Parameters\\Account Name";
+const char kPlaceholder[] = "$$$";
+const char kAccountUserID[] = "Account UserID: ";
+const char kPOPath[] = "PO Path: ";
+const char kTcpIpAddress[] = "TCP/IP Address: ";
+const char kTcpIpPort[] = "TCP/IP Port: ";
+const char kAPIVersion[] = "API Version: ";
+const char kAPIVersionBuild[] = "%lu.%lu  (%lu)";
+const char kAPIVersionText[] = "%lu.%lu  (%s)";
+const char kClientKey[] = "SOFTWARE\\Novell\\GroupWise";
+const char kBuildNumber[] = "BuildNumber";
+const char kGrpwiseExe[] = "Grpwise.exe: ";
+const char kAppPathKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\GrpWise.exe";
+const char kLocalServerKey[] = "CLSID\\{514D4088-5AED-11CF-A6B0-00608C85AA11}\\LocalServer32";
+const char kNewItemFolder[] = "New Item Folder: ";
+const int kClientMajorForRunning = 5;
+const UINT kTokenFlags = 4;
+
+CString TokenAnswer(const CString& strCommand)
+{
+    return ExecuteTokenCommand(strCommand, FALSE);
+}
+
+void ReplacePlaceholder(CGWFolder* pFolder, const CString& strName)
+{
+    if (pFolder)
+        pFolder->m_strPath.Replace(kPlaceholder, strName);
+}
+} // namespace
+
+// The login as the settings hold it now: an emptied setting empties the login too.
+void CSyncEngine::BuildLogin()
+{
+    m_strLoginUserID = SettingsStore::GetLoginUserID();
+    m_strLoginPassword = SettingsStore::GetLoginPassword();
+    m_strLoginCommandLine.Empty();
+    const CString strAddress = SettingsStore::GetLoginIPAddress();
+    if (!strAddress.IsEmpty())
+        m_strLoginCommandLine += kSwitchIPAddress + strAddress;
+    const WORD wPort = SettingsStore::GetLoginIPPort();
+    if (wPort != 0)
+        m_strLoginCommandLine += kSwitchIPPort + Number("%d", wPort);
+    const CString strPath = SettingsStore::GetLoginCachingPath();
+    if (!strPath.IsEmpty())
+        m_strLoginCommandLine += kSwitchCachingPath + strPath;
+    const CString strOther = SettingsStore::GetLoginOther();
+    if (!strOther.IsEmpty())
+        m_strLoginCommandLine += kSwitchOther + strOther;
+}
+
+int CSyncEngine::ConnectToGroupWise(int)
+{
+    YieldToSync(0);
+    ShowWaitCursor();
+    LogSection(kSectionConnect);
+    if (!m_pGWSession)
+    {
+        RestoreCursor();
+        return 0;
+    }
+    m_bConnected = 0;
+    if (!m_pGWSession->m_pApplication && !m_pGWSession->Start(FALSE, FALSE))
+    {
+        RestoreCursor();
+        ConduitMessageBox(LoadResString(IDS_ENGINE_GW_START_FAILED), MB_ICONINFORMATION, NULL, kMessageSeconds,
+                          0, IDOK, NULL, NULL);
+        Log(kUnableToConnect, kIndentDetail);
+        YieldToSync(0);
+        return 0;
+    }
+    YieldToSync(0);
+    ShowWaitCursor();
+    const BOOL bClientRunning = IsGroupWiseRunning(kClientMajorForRunning);
+
+    if (m_pGWSession->m_pAccount)
+        m_pGWSession->m_pAccount->Refresh();
+    else
+    {
+        const CString strLastAccount = GetRegString(kLastAccountKey, CString(), FALSE, HKEY_CURRENT_USER);
+        BuildLogin();
+        Log(kConnectAs + m_strLoginUserID, kIndentSetting);
+        YieldToSync(0);
+        if (m_pCancelDlg && m_pCancelDlg->GetSafeHwnd())
+            m_pCancelDlg->SetStatus(LoadResString(IDS_ENGINE_CONNECTING) + kEllipsis, NULL);
+        BOOL bLoggedIn;
+        if (bClientRunning && !m_strLoginUserID.IsEmpty() && m_strLoginUserID.CompareNoCase(strLastAccount) != 0)
+        {
+            Log(kViaSecondary, kIndentSetting);
+            bLoggedIn = m_pGWSession->LoginSecondary(m_strLoginUserID, m_strLoginCommandLine, m_strLoginPassword, 0,
+                                                     TRUE, CString());
+        }
+        else
+        {
+            Log(kViaPrimary, kIndentSetting);
+            bLoggedIn =
+                m_pGWSession->LoginPrimary(m_strLoginUserID, m_strLoginCommandLine, m_strLoginPassword, 0, TRUE);
+        }
+        if (!bLoggedIn || !m_pGWSession->m_pAccount)
+        {
+            RestoreCursor();
+            YieldToSync(0);
+            return 0;
+        }
+        YieldToSync(0);
+        ShowWaitCursor();
+        CGWAccount* pAccount = m_pGWSession->m_pAccount;
+        pAccount->Refresh();
+        const DWORD dwType = SettingsStore::GetConduitType();
+        if (dwType == eConduitTypeContactManager || dwType == eConduitTypeKWGroupWiseClient)
+        {
+            if (pAccount->GetMailbox())
+                pAccount->m_pMailbox->GetPath(pAccount);
+            if (pAccount->GetCalendar())
+                pAccount->m_pCalendar->GetPath(pAccount);
+            if (pAccount->GetWorkFolder())
+                pAccount->m_pWorkFolder->GetPath(pAccount);
+            if (pAccount->GetCabinet())
+                pAccount->m_pCabinet->GetPath(pAccount);
+            if (pAccount->GetContactListFolder(FALSE))
+                pAccount->m_pContactListFolder->GetPath(pAccount);
+        }
+        if (bClientRunning)
+            RepairPlaceholderNames();
+    }
+    YieldToSync(0);
+    ShowWaitCursor();
+    LogAccountDetails();
+    ChooseNewItemFolder();
+
+    const DWORD dwType = SettingsStore::GetConduitType();
+    if (dwType == eConduitTypeAddressBook)
+    {
+        CreateMappingLists();
+        ReadAddressBookMap(0);
+        ReadAddressBookFieldMap(0);
+        ReadAddressMap(0);
+    }
+    else if (dwType != eConduitTypeKWGroupWiseClient && m_pNewItemFolder)
+    {
+        m_pNewItemFolder->GetMessages();
+        Log(kNewItemFolder + m_pNewItemFolder->m_strName, kIndentSetting);
+    }
+    YieldToSync(0);
+    ShowWaitCursor();
+    m_bConnected = 1;
+    RestoreCursor();
+    YieldToSync(0);
+    Log(CString(), kIndentSetting);
+    return 1;
+}
+
+// An account that GroupWise reports under the placeholder name takes the name of the
+// client's first folder list entry.
+void CSyncEngine::RepairPlaceholderNames()
+{
+    CGWAccount* pAccount = m_pGWSession->m_pAccount;
+    if (!pAccount->m_pOwnerAddress || pAccount->m_pOwnerAddress->m_strName.CompareNoCase(kPlaceholder) != 0)
+        return;
+    const CString strHandle = TokenAnswer("FolderListCreate(All!)");
+    const CString strName = TokenAnswer("FolderListGetName(" + strHandle + "; 0; No!)");
+    TokenAnswer("FolderListDelete(" + strHandle + ")");
+    if (strName.IsEmpty())
+        return;
+    if (pAccount->m_pRootFolder)
+        pAccount->m_pRootFolder->m_strName = strName;
+    pAccount->m_pOwnerAddress->m_strName = strName;
+    if (!pAccount->m_pContactListFolder)
+        pAccount->GetContactListFolder(FALSE);
+    ReplacePlaceholder(pAccount->m_pCabinet, strName);
+    ReplacePlaceholder(pAccount->m_pCalendar, strName);
+    ReplacePlaceholder(pAccount->m_pContactListFolder, strName);
+    ReplacePlaceholder(pAccount->m_pMailbox, strName);
+    ReplacePlaceholder(pAccount->m_pWorkFolder, strName);
+}
+
+void CSyncEngine::LogAccountDetails()
+{
+    CGWAccount* pAccount = m_pGWSession->m_pAccount;
+    // The owner's user id: its address up to the '@'.
+    CString strUserID;
+    if (pAccount->m_pOwnerAddress)
+    {
+        strUserID = pAccount->m_pOwnerAddress->m_strSecondText;
+        int nAt = strUserID.Find('@');
+        if (nAt >= 0)
+            strUserID = strUserID.Left(nAt);
+    }
+    Log(kAccountUserID + strUserID, kIndentSetting);
+    SettingsStore::SetGWAccountUserID(strUserID);
+    Log(kPOPath + pAccount->m_strPostOfficePath, kIndentSetting);
+    SettingsStore::SetGWPOPath(pAccount->m_strPostOfficePath);
+    Log(kTcpIpAddress + pAccount->m_strTcpIpAddress, kIndentSetting);
+    SettingsStore::SetGWIPAddress(pAccount->m_strTcpIpAddress);
+    const CString strPort = Number("%lu", pAccount->m_dwTcpIpPort);
+    Log(kTcpIpPort + strPort, kIndentSetting);
+    SettingsStore::SetGWIPPort(strPort);
+    CString strVersion;
+    if (m_pGWSession->m_dwClientBuild != 0)
+        strVersion.Format(kAPIVersionBuild, (unsigned long)m_pGWSession->m_nAPIMajor,
+                          (unsigned long)m_pGWSession->m_nAPIMinor, (unsigned long)m_pGWSession->m_dwClientBuild);
+    else
+        strVersion.Format(kAPIVersionText, (unsigned long)m_pGWSession->m_nAPIMajor,
+                          (unsigned long)m_pGWSession->m_nAPIMinor,
+                          (LPCSTR)GetRegString(kClientKey, kBuildNumber, FALSE, HKEY_LOCAL_MACHINE));
+    Log(kAPIVersion + strVersion, kIndentSetting);
+    SettingsStore::SetGWAPIVersion(strVersion);
+    CString strProgram = GetRegString(kAppPathKey, CString(), FALSE, HKEY_LOCAL_MACHINE);
+    if (strProgram.IsEmpty())
+        strProgram = GetRegString(kLocalServerKey, CString(), FALSE, HKEY_CLASSES_ROOT);
+    CString strLine = kGrpwiseExe + strProgram;
+    COleDateTime dtModified;
+    if (!strProgram.IsEmpty() && GetFileModifiedTime(strProgram, dtModified))
+        strLine += " (" + FormatDateTime(&dtModified, 0, 0) + ")";
+    Log(strLine, kIndentSetting);
+}
+
+void CSyncEngine::ChooseNewItemFolder()
+{
+    CGWAccount* pAccount = m_pGWSession->m_pAccount;
+    const DWORD dwType = SettingsStore::GetConduitType();
+    if (dwType == eConduitTypeContactManager && pAccount->GetContactListFolder(FALSE))
+        m_pNewItemFolder = pAccount->m_pContactListFolder;
+    if (m_pNewItemFolder)
+        return;
+    switch (dwType)
+    {
+    case eConduitTypeAddressBook:
+    case 6:
+    case eConduitTypeKWGroupWiseClient:
+    case eConduitTypeContactManager:
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 11:
+    case 12:
+    case 13:
+        if (pAccount->GetCalendar())
+            m_pNewItemFolder = pAccount->m_pCalendar;
+        break;
+    default:
+        if (pAccount->GetMailbox())
+            m_pNewItemFolder = pAccount->m_pMailbox;
+        break;
+    }
+}
+
+void CSyncEngine::CreateMappingLists()
+{
+    if (!m_pAddressBookMap)
+        m_pAddressBookMap = new AddressBookMapList(10);
+    if (!m_pAddressMapBooks)
+        m_pAddressMapBooks = new AddressBookMapList(10);
+    if (!m_pGWAddressBooks)
+        m_pGWAddressBooks = new GWAddressBookList(10);
+    if (!m_pAddressMap)
+        m_pAddressMap = new AddressMapList(10);
+    if (!m_pFieldMap)
+        m_pFieldMap = new FieldMapList(10);
+    if (!m_pGWFieldNames)
+        m_pGWFieldNames = new CStringList(10);
+    if (!m_pPDAFieldNames)
+        m_pPDAFieldNames = new CStringList(10);
+    if (!m_pNewAddressCategories)
+        m_pNewAddressCategories = new CStringList(10);
+}
+
+// ----- Record fields by handheld field index ----------------------------------------------
+
+namespace
+{
+const int kOfficePhoneIndex = 39;
+const int kIndexWorkPhone = 3;
+const int kIndexEmailAddress = 7;
+const char kEmptyPhoneText[] = "<EMPTY>";
+const char kPDAFieldUpdated[] = "PDA Field Updated: Index: %d   \"%s\"";
+const char kLinkNotNumber[] = "Warning: %s is not a number: \"%s\"";
+
+// The label of the phone that a handheld field index reads and writes, or -1.
+int PhoneLabelOfIndex(int nIndex)
+{
+    static const int kLabels[] = {elblWork, elblHome, elblMobile, elblFax, elblEmail};
+    return nIndex >= 3 && nIndex <= 7 ? kLabels[nIndex - 3] : -1;
+}
+
+CString ContactText(const CContactRecord* pContact, int nIndex)
+{
+    if (!pContact)
+        return CString();
+    int nLabel = PhoneLabelOfIndex(nIndex);
+    if (nLabel >= 0)
+        return pContact->GetPhoneByLabel(nLabel);
+    switch (nIndex)
+    {
+    case 0:
+        return pContact->m_strLastName;
+    case 1:
+        return pContact->m_strFirstName;
+    case 2:
+        return pContact->m_strCompany;
+    }
+    // 8 to 18: the record's own field numbers.
+    const CString* pText = nIndex >= efldAddress && nIndex <= efldNote ? pContact->Field(nIndex) : NULL;
+    return pText ? *pText : CString();
+}
+} // namespace
+
+int CSyncEngine::WorkPhoneIndex(long nEntryKind)
+{
+    // Resources and groups keep their work phone in the office-phone field.
+    return nEntryKind == 2 || nEntryKind == 3 ? kOfficePhoneIndex : kIndexWorkPhone;
+}
+
+BOOL CSyncEngine::IsGWFieldMapped(int nIndex) const
+{
+    if (nIndex == kOfficePhoneIndex)
+        return TRUE;
+    if (!m_pFieldMap || nIndex < 0 || nIndex >= m_pFieldMap->GetCount())
+        return FALSE;
+    const FieldMapEntry* pRow = m_pFieldMap->GetAt(m_pFieldMap->FindIndex(nIndex));
+    return pRow->m_bMapped && !pRow->m_strGWField.IsEmpty();
+}
+
+DWORD CSyncEngine::ParseLinkNumber(const CString& strText, LPCSTR pszField)
+{
+    CString str = strText;
+    str.TrimLeft();
+    str.TrimRight();
+    if (str.IsEmpty())
+        return 0;
+    unsigned long long n = 0;
+    for (int i = 0; i < str.GetLength(); ++i)
+    {
+        char c = str[i];
+        if (c < '0' || c > '9' || (n = n * 10 + (unsigned)(c - '0')) > 0xFFFFFFFFULL)
+        {
+            CString strLine;
+            strLine.Format(kLinkNotNumber, pszField, (LPCSTR)strText);
+            Log(strLine, kIndentDetail);
+            return 0;
+        }
+    }
+    return (DWORD)n;
+}
+
+CString CSyncEngine::GetPDAFieldValue(const SyncRecordEntry* pEntry, int nIndex)
+{
+    YieldToSync(0);
+    if (m_pFieldMap && nIndex >= 0 && nIndex < m_pFieldMap->GetCount() &&
+        !m_pFieldMap->GetAt(m_pFieldMap->FindIndex(nIndex))->m_bMapped)
+        return CString();
+    CString str = ContactText(pEntry ? pEntry->m_pContact : NULL, nIndex);
+    if (str == kEmptyPhoneText)
+        str.Empty();
+    return str;
+}
+
+CString CSyncEngine::GetGWFieldValue(const SyncRecordEntry* pEntry, int nIndex)
+{
+    return pEntry ? GetGWEntryFieldValue(pEntry->m_pGWBookEntry, nIndex) : CString();
+}
+
+CString CSyncEngine::GetGWEntryFieldValue(CGWAddressBookEntry* pEntry, int nIndex)
+{
+    YieldToSync(0);
+    if (!pEntry)
+        return CString();
+    if (nIndex == kIndexWorkPhone)
+        nIndex = WorkPhoneIndex(pEntry->m_nObjectKind);
+    if (nIndex == kOfficePhoneIndex)
+        return pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_WORK_PHONE_FIELD));
+    if (!IsGWFieldMapped(nIndex))
+        return CString();
+    return pEntry->GetFieldValue(m_pFieldMap->GetAt(m_pFieldMap->FindIndex(nIndex))->m_strGWField);
+}
+
+int CSyncEngine::SetPDAFieldValue(SyncRecordEntry* pEntry, int nIndex, const CString& strText)
+{
+    CString strLine;
+    strLine.Format(kPDAFieldUpdated, nIndex, (LPCSTR)strText);
+    Log(strLine, kIndentRecordError);
+    CContactRecord* pContact = pEntry ? pEntry->m_pContact : NULL;
+    if (!pContact)
+        return 0;
+    int nLabel = PhoneLabelOfIndex(nIndex);
+    if (nLabel >= 0)
+        pContact->SetPhoneByLabel(nLabel, strText);
+    else if (nIndex == 0)
+        pContact->m_strLastName = strText;
+    else if (nIndex == 1)
+        pContact->m_strFirstName = strText;
+    else if (nIndex == 2)
+        pContact->m_strCompany = strText;
+    else if (nIndex >= efldAddress && nIndex <= efldNote)
+        // Index 14 writes the custom field that it reads.
+        *pContact->Field(nIndex) = strText;
+    return 0;
+}
+
+int CSyncEngine::SetGWFieldValue(SyncRecordEntry* pEntry, int nIndex, const CString& strText)
+{
+    return pEntry ? SetGWEntryFieldValue(pEntry->m_pGWBookEntry, nIndex, strText) : 0;
+}
+
+int CSyncEngine::SetGWEntryFieldValue(CGWAddressBookEntry* pEntry, int nIndex, const CString& strText)
+{
+    if (!pEntry)
+        return 0;
+    if (nIndex == kIndexEmailAddress)
+    {
+        pEntry->PutStringSlot6(strText);
+        return 0;
+    }
+    if (nIndex == kIndexWorkPhone)
+        nIndex = WorkPhoneIndex(pEntry->m_nObjectKind);
+    if (nIndex == kOfficePhoneIndex)
+    {
+        pEntry->SetFieldValue(LoadResString(IDS_ENGINE_GW_WORK_PHONE_FIELD), strText);
+        return 0;
+    }
+    if (!m_pFieldMap || nIndex < 0 || nIndex >= m_pFieldMap->GetCount())
+        return 0;
+    const FieldMapEntry* pRow = m_pFieldMap->GetAt(m_pFieldMap->FindIndex(nIndex));
+    if (!pRow->m_strGWField.IsEmpty())
+        pEntry->SetFieldValue(pRow->m_strGWField, strText);
+    return 0;
 }
