@@ -1878,3 +1878,1159 @@ int CSyncEngine::SetGWEntryFieldValue(CGWAddressBookEntry* pEntry, int nIndex, c
         pEntry->SetFieldValue(pRow->m_strGWField, strText);
     return 0;
 }
+
+// ----- GroupWise unlink and read passes ---------------------------------------------------
+
+#include <HSLog.h>
+
+namespace
+{
+const char kSectionGetBookRecords[] = "Get GroupWise Address Book Records";
+const char kSectionGetAddressRecords[] = "Get GroupWise Address Records";
+const char kSectionUnlinkBookRecords[] = "Unlink GroupWise Address Book Records";
+const char kSectionUnlinkAddressRecords[] = "Unlink GroupWise Address Records";
+const char kNothingMapped[] = "Nothing to do - No GroupWise Address Books are mapped to PDA Address categories";
+const char kListEmptyOf[] = "Nothing to do - List empty: ";
+const char kListEmpty[] = "Nothing to do - List empty";
+const char kBookAborted[] = "*** Get GroupWise Address Book Records Aborted ***";
+const char kAddressAborted[] = "*** Get GroupWise Address Records Aborted ***";
+const char kUnlinkBookAborted[] = "*** Unlink GroupWise Address Book Records Aborted ***";
+const char kUnlinkAddressAborted[] = "*** Unlink GroupWise Address Records Aborted ***";
+const char kBookSizeExceeded[] = "*** Get GroupWise Address Book Data Aborted: Size Limit Exceeded: %lu  ***";
+const char kAddressSizeExceeded[] = "*** Get GroupWise Address Records Aborted: Size Limit Exceeded: %lu  ***";
+const char kSizeQuestion[] = "%s\n\n%s: \"%s\"\n%s: %lu\n%s: %lu";
+const char kTotalRecords[] = "Total Records: %lu";
+const char kNamedTotal[] = "%s - Total Records: %lu";
+const char kNamedTotalFound[] = "%s - Total Records Found: %lu";
+const char kProgressOf[] = "%s:  %ld of %ld";
+const char kEntryAllocation[] = "ERROR: AddressBookEntry memory allocation";
+const char kUnableToProcess[] = "Error: Unable to process data from GroupWise";
+const char kBookRecordLine[] = "#%05d   ID: %08lu   0x%02X   \"%s\"";
+const char kAddressRecordLine[] = "%lu - Record ID: %08lu   0x%02X  \"%s\"";
+const char kResetRecordIdFailed[] = "Error: Unable to reset field: PDA Record ID";
+const char kResetRevisionFailed[] = "Error: Unable to reset field: PDA Rev Number";
+const char kPDAFieldsMissing[] = "Warning: PDA Field definitions do not exist in GroupWise";
+const char kMultiSelectName[] = "Multi-Select";
+const char kUnlinked[] = "0";
+const int kIndentEntry = 2;
+const int kIndentEntryDetail = 3;
+const long kEntryKindNone = 0;
+const long kEntryKindSkippedA = 4;
+const long kEntryKindSkippedB = 6;
+const long kAddressKindSkipped = 4;
+
+BOOL SkippedEntryKind(long nKind)
+{
+    return nKind == kEntryKindNone || nKind == kEntryKindSkippedA || nKind == kEntryKindSkippedB;
+}
+
+CString Ellipsis(UINT nId)
+{
+    return LoadResString(nId) + "...";
+}
+
+CString ProgressText(const CString& strName, long n, long nCount)
+{
+    CString str;
+    str.Format(kProgressOf, (LPCSTR)strName, n, nCount);
+    return str;
+}
+
+template <typename T>
+void DeleteWrapper(T*& p)
+{
+    if (!p)
+        return;
+    p->Release();
+    delete p;
+    p = NULL;
+}
+} // namespace
+
+void CSyncEngine::SetStatus(UINT nControl, const CString& strText)
+{
+    if (!m_pCancelDlg || !m_pCancelDlg->GetSafeHwnd())
+        return;
+    if (nControl == IDC_SYNC_STATUS)
+        m_pCancelDlg->SetStatus(strText, NULL);
+    else
+        m_pCancelDlg->SetProgress(strText);
+}
+
+BOOL CSyncEngine::Cancelled() const
+{
+    return m_pCancelDlg && m_pCancelDlg->m_bCancelled;
+}
+
+BOOL CSyncEngine::SizeLimitRefused(const CString& strName, DWORD dwCount, UINT nFocus)
+{
+    const WORD wLimit = SettingsStore::GetLimitItemNumber();
+    if (!SettingsStore::GetLimitItems() || dwCount <= wLimit)
+        return FALSE;
+    CString strText;
+    strText.Format(kSizeQuestion, (LPCSTR)LoadResString(IDS_ENGINE_SIZE_LIMIT),
+                   (LPCSTR)LoadResString(IDS_ENGINE_BOOK_LABEL), (LPCSTR)strName,
+                   (LPCSTR)LoadResString(IDS_ENGINE_ENTRY_COUNT), (unsigned long)dwCount,
+                   (LPCSTR)LoadResString(IDS_ENGINE_ITEM_LIMIT), (unsigned long)wLimit);
+    return ConduitMessageBox(strText, MB_YESNO | MB_ICONINFORMATION | nFocus, NULL, kMessageSeconds, 0, IDNO,
+                             NULL, NULL) != IDYES;
+}
+
+// Builds the GroupWise record of an entry, which it takes over, and files it. 1 when the
+// record cannot be made (the entry is then deleted too).
+int CSyncEngine::AddGWRecord(CGWAddressBook* pBook, CGWAddressBookEntry* pEntry, const CString& strCategory,
+                             const CString& strBookName, CGWAddressBook* pMappedBook, long nNumber,
+                             BOOL bAddressMode)
+{
+    SyncRecordEntry* pRecord = NULL;
+    try
+    {
+        pRecord = new SyncRecordEntry(m_bActive, esrcGWAddressBookEntry, m_nDataType, pEntry, pMappedBook);
+    }
+    catch (CMemoryException* e)
+    {
+        e->Delete();
+        DeleteWrapper(pEntry);
+        return 1;
+    }
+    pEntry->m_strBookName = pBook->m_strName;
+    pEntry->GetStringSlot3();
+    pRecord->m_strCategory = strCategory;
+    pRecord->m_strBookName = strBookName;
+
+    const CString strRevision = pEntry->GetFieldValue(kFieldPDARevisionNumber);
+    if (!strRevision.IsEmpty())
+        pRecord->m_dwRevision = ParseLinkNumber(strRevision, kFieldPDARevisionNumber);
+    pEntry->m_nChangeCount = 0;
+    pEntry->GetSlot18();
+    const DWORD dwChanges = (DWORD)pEntry->m_nChangeCount;
+    if (pRecord->m_dwRevision > dwChanges)
+        pRecord->m_dwRevision = dwChanges;
+    const CString strRecordId = pEntry->GetFieldValue(kFieldPDARecordID);
+    if (!strRecordId.IsEmpty())
+    {
+        pRecord->m_dwRecordId = ParseLinkNumber(strRecordId, kFieldPDARecordID);
+        if (dwChanges > pRecord->m_dwRevision)
+            pRecord->m_dwRawAttributes |= eattrModified;
+    }
+    else
+        pRecord->m_dwRawAttributes |= eattrModified;
+    if (m_nDirection == esyncPDAtoPC)
+        pRecord->m_dwRawAttributes = 0;
+    else if (SettingsStore::GetResyncAllGW())
+    {
+        pRecord->m_dwRecordId = 0;
+        pRecord->m_dwRawAttributes |= eattrModified;
+    }
+
+    CString strLine;
+    strLine.Format(bAddressMode ? kAddressRecordLine : kBookRecordLine, nNumber,
+                   (unsigned long)pRecord->m_dwRecordId, (unsigned)pRecord->m_dwRawAttributes,
+                   (LPCSTR)pEntry->m_strName);
+    Log(strLine, kIndentEntry);
+
+    switch (pEntry->m_nObjectKind)
+    {
+    case 1:
+        pRecord->m_strLastName = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_LAST_NAME_FIELD));
+        pRecord->m_strFirstName = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_FIRST_NAME_FIELD));
+        pRecord->m_strOrganization = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_COMPANY_FIELD));
+        break;
+    case 2:
+        pRecord->m_strOrganization = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_NAME_FIELD));
+        break;
+    case 3:
+        pRecord->m_strLastName = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_NAME_FIELD));
+        break;
+    }
+    if (AddRecordId(pRecord))
+        delete pRecord;
+    return 0;
+}
+
+// The book of a map row, opened on first use and kept in the row and in the engine's list
+// of opened books. FALSE when GroupWise cannot give it.
+int CSyncEngine::OpenMappedBook(AddressBookMapEntry* pRow, CGWAddressBook** ppBook)
+{
+    *ppBook = pRow->m_pOwner;
+    if (*ppBook)
+        return TRUE;
+    CGWAccount* pAccount = m_pGWSession ? m_pGWSession->m_pAccount : NULL;
+    CGWAddressBook* pBook = NULL;
+    if (!pAccount || !pAccount->GetAddressBooks() || !pAccount->m_pAddressBooks || !MakeNew(pBook))
+        return FALSE;
+    if (!pAccount->m_pAddressBooks->ItemByName(pRow->m_strGWAddressBook, &pBook))
+    {
+        ReleaseBook(pBook);
+        return FALSE;
+    }
+    if (!m_pGWAddressBooks)
+        m_pGWAddressBooks = new GWAddressBookList(10);
+    m_pGWAddressBooks->AddTail(pBook);
+    pRow->m_pOwner = pBook;
+    *ppBook = pBook;
+    return TRUE;
+}
+
+int CSyncEngine::GetGWAddressBookRecords()
+{
+    int nResult = 1;
+    LogSection(kSectionGetBookRecords);
+    ClearRecordMap(erecmapGWEntries);
+    SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_READING));
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    if (m_nMappedBooks == 0 || !m_pAddressBookMap)
+    {
+        Log(kNothingMapped, kIndentDetail);
+        Log(CString(), kIndentSetting);
+        return 0;
+    }
+    CGWAddressBookEntry* pEntry = NULL;
+    BOOL bEnded = FALSE;
+    for (POSITION pos = m_pAddressBookMap->GetHeadPosition(); pos && !bEnded;)
+    {
+        AddressBookMapEntry* pRow = m_pAddressBookMap->GetNext(pos);
+        YieldToSync(0);
+        if (Cancelled())
+        {
+            Log(CString(), kIndentSetting);
+            Log(kBookAborted, kIndentSetting);
+            bEnded = TRUE;
+            break;
+        }
+        SetStatus(IDC_SYNC_PROGRESS, CString());
+        if (!pRow || pRow->m_strGWAddressBook.IsEmpty())
+            continue;
+        SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_READING));
+        CGWAddressBook* pBook = NULL;
+        if (!OpenMappedBook(pRow, &pBook))
+        {
+            bEnded = TRUE;
+            break;
+        }
+        pBook->GetLongSlot6();
+        if (pBook->m_nBookKind == kBookKindNone)
+            continue;
+        if (pBook->m_nBookKind == kBookKindPersonal)
+            EnsurePDAFields(pBook);
+        if (!pBook->m_pEntries)
+            pBook->GetEntries();
+        if (!pBook->m_pEntries)
+            continue;
+        const long nCount = pBook->m_pEntries->m_nCount;
+        if (nCount == 0)
+        {
+            Log(kListEmptyOf + pBook->m_strName, kIndentDetail);
+            continue;
+        }
+        if (SizeLimitRefused(pBook->m_strName, (DWORD)nCount, MB_DEFBUTTON2))
+        {
+            Log(CString(), kIndentSetting);
+            Log(Number(kBookSizeExceeded, (DWORD)nCount), kIndentDetail);
+            bEnded = TRUE;
+            break;
+        }
+        YieldToSync(0);
+        Log(Number(kTotalRecords, (DWORD)nCount), kIndentDetail);
+        Log(pBook->m_strName, kIndentDetail);
+        for (long n = 1; n <= nCount; ++n)
+        {
+            SetStatus(IDC_SYNC_PROGRESS, ProgressText(pBook->m_strName, n, nCount));
+            ShowWaitCursor();
+            if (!MakeNew(pEntry))
+            {
+                Log(kEntryAllocation, kIndentEntry);
+                bEnded = TRUE;
+                break;
+            }
+            if (!pBook->m_pEntries->Item(n, &pEntry))
+            {
+                DeleteWrapper(pEntry);
+                continue;
+            }
+            YieldToSync(0);
+            pEntry->GetLongSlot9();
+            if (SkippedEntryKind(pEntry->m_nObjectKind))
+            {
+                DeleteWrapper(pEntry);
+                continue;
+            }
+            CGWAddressBookEntry* pTaken = pEntry;
+            pEntry = NULL;
+            if (AddGWRecord(pBook, pTaken, pRow->m_strPDACategory, pRow->m_strGWAddressBook, pBook, n, FALSE))
+            {
+                bEnded = TRUE;
+                break;
+            }
+        }
+    }
+    if (!bEnded)
+        nResult = 0;
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    DeleteWrapper(pEntry);
+    RestoreCursor();
+    if (nResult)
+        HsLogAddEntry(kUnableToProcess, HSLOG_ACT_TEXT, 0);
+    Log(CString(), kIndentSetting);
+    return nResult;
+}
+
+int CSyncEngine::GetGWAddressRecords()
+{
+    int nResult = 1;
+    YieldToSync(0);
+    LogSection(kSectionGetAddressRecords);
+    ClearRecordMap(erecmapGWEntries);
+    if (!m_pAddressMap || m_pAddressMap->IsEmpty())
+    {
+        Log(kListEmptyOf, kIndentDetail);
+        return 0;
+    }
+    YieldToSync(0);
+    const long nCount = (long)m_pAddressMap->GetCount();
+    if (SizeLimitRefused(kMultiSelectName, (DWORD)nCount, MB_DEFBUTTON1))
+    {
+        Log(CString(), kIndentSetting);
+        Log(Number(kAddressSizeExceeded, (DWORD)nCount), kIndentDetail);
+        return 1;
+    }
+    SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_READING));
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    CString strLine;
+    strLine.Format(kNamedTotal, kMultiSelectName, (unsigned long)nCount);
+    Log(strLine, kIndentDetail);
+
+    CGWAccount* pAccount = m_pGWSession ? m_pGWSession->m_pAccount : NULL;
+    CGWAddressBook* pBook = NULL;
+    CGWAddresses* pFound = NULL;
+    CGWAddress* pAddress = NULL;
+    CGWAddressBookEntry* pEntry = NULL;
+    CString strPreviousBook;
+    BOOL bEnded = FALSE;
+    long nNumber = 0;
+    for (POSITION pos = m_pAddressMap->GetHeadPosition(); pos && !bEnded;)
+    {
+        const AddressMapEntry* pMapEntry = m_pAddressMap->GetNext(pos);
+        ++nNumber;
+        YieldToSync(0);
+        if (Cancelled())
+        {
+            Log(CString(), kIndentSetting);
+            Log(kAddressAborted, kIndentSetting);
+            bEnded = TRUE;
+            break;
+        }
+        SetStatus(IDC_SYNC_PROGRESS, CString());
+        if (!pMapEntry || pMapEntry->m_strGWAddressBook.IsEmpty())
+            continue;
+        SetStatus(IDC_SYNC_PROGRESS, ProgressText(pMapEntry->m_strGWAddressBook, nNumber, nCount));
+        if (!pBook || pMapEntry->m_strGWAddressBook.CompareNoCase(strPreviousBook) != 0)
+        {
+            DeleteWrapper(pBook);
+            if (!MakeNew(pBook))
+            {
+                bEnded = TRUE;
+                break;
+            }
+        }
+        if (!pAccount || !pAccount->GetAddressBooks() || !pAccount->m_pAddressBooks ||
+            !pAccount->m_pAddressBooks->ItemByName(pMapEntry->m_strGWAddressBook, &pBook))
+        {
+            DeleteWrapper(pBook);
+            strPreviousBook.Empty();
+            continue;
+        }
+        strPreviousBook = pMapEntry->m_strGWAddressBook;
+        if (!pBook->m_pEntries)
+            pBook->GetEntries();
+        if (!pBook->m_pEntries || !FindAddressMapEntries(pBook->m_pEntries, pMapEntry, TRUE, &pFound))
+        {
+            bEnded = TRUE;
+            break;
+        }
+        for (long k = 1; k <= pFound->m_nCount; ++k)
+        {
+            YieldToSync(0);
+            if (!MakeNew(pAddress) || !pFound->Item(k, &pAddress))
+            {
+                bEnded = TRUE;
+                break;
+            }
+            pAddress->GetLongSlot9();
+            if (pAddress->m_nObjectKind == kAddressKindSkipped)
+            {
+                DeleteWrapper(pAddress);
+                continue;
+            }
+            if (!MakeNew(pEntry))
+            {
+                Log(kEntryAllocation, kIndentDetail);
+                bEnded = TRUE;
+                break;
+            }
+            if (!pBook->m_pEntries->ItemByAddress(pAddress, &pEntry))
+            {
+                DeleteWrapper(pEntry);
+                DeleteWrapper(pAddress);
+                continue;
+            }
+            pEntry->GetLongSlot9();
+            if (SkippedEntryKind(pEntry->m_nObjectKind))
+            {
+                DeleteWrapper(pEntry);
+                DeleteWrapper(pAddress);
+                continue;
+            }
+            pEntry->GetStringSlot3();
+            pEntry->GetStringSlot5();
+            CGWAddressBookEntry* pTaken = pEntry;
+            pEntry = NULL;
+            if (AddGWRecord(pBook, pTaken, pMapEntry->m_strPDAAddressBook, pMapEntry->m_strGWAddressBook, NULL,
+                            k - 1, TRUE))
+            {
+                bEnded = TRUE;
+                break;
+            }
+            YieldToSync(0);
+            DeleteWrapper(pAddress);
+        }
+        DeleteWrapper(pFound);
+    }
+    if (!bEnded)
+        nResult = 0;
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    DeleteWrapper(pEntry);
+    DeleteWrapper(pAddress);
+    DeleteWrapper(pBook);
+    DeleteWrapper(pFound);
+    if (nResult)
+        HsLogAddEntry(kUnableToProcess, HSLOG_ACT_TEXT, 0);
+    Log(CString(), kIndentSetting);
+    return nResult;
+}
+
+void CSyncEngine::ResetLinkFields(CGWAddressBookEntry* pEntry)
+{
+    if (!pEntry->SetFieldValue(kFieldPDARecordID, kUnlinked))
+        Log(kResetRecordIdFailed, kIndentEntryDetail);
+    if (!pEntry->SetFieldValue(kFieldPDARevisionNumber, kUnlinked))
+        Log(kResetRevisionFailed, kIndentEntryDetail);
+}
+
+// Unlinking resets link fields: only an explicit Yes goes on (a countdown answers No).
+static BOOL UnlinkConfirmed()
+{
+    return ConduitMessageBox(LoadResString(IDS_ENGINE_UNLINK_QUESTION), MB_YESNO | MB_ICONQUESTION, NULL,
+                             kMessageSeconds, 0, IDOK, NULL, NULL, TRUE) == IDYES;
+}
+
+int CSyncEngine::UnlinkGWAddressBookRecords(int)
+{
+    if (!UnlinkConfirmed())
+        return 0;
+    LogSection(kSectionUnlinkBookRecords);
+    ClearRecordMap(erecmapGWEntries);
+    if (SettingsStore::GetPDAFieldsMissing() == 1)
+    {
+        Log(kPDAFieldsMissing, kIndentDetail);
+        Log(CString(), kIndentSetting);
+        return 0;
+    }
+    SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_READING));
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    BOOL bEnded = !m_pAddressBookMap;
+    for (POSITION pos = m_pAddressBookMap ? m_pAddressBookMap->GetHeadPosition() : NULL; pos && !bEnded;)
+    {
+        AddressBookMapEntry* pRow = m_pAddressBookMap->GetNext(pos);
+        if (Cancelled())
+        {
+            Log(CString(), kIndentSetting);
+            Log(kUnlinkBookAborted, kIndentSetting);
+            break;
+        }
+        SetStatus(IDC_SYNC_PROGRESS, CString());
+        if (!pRow || pRow->m_strGWAddressBook.IsEmpty())
+            continue;
+        SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_READING));
+        CGWAddressBook* pBook = NULL;
+        if (!OpenMappedBook(pRow, &pBook))
+            break;
+        pBook->GetLongSlot6();
+        if (pBook->m_nBookKind == kBookKindNone)
+            continue;
+        if (pBook->m_nBookKind == kBookKindPersonal)
+            EnsurePDAFields(pBook);
+        if (!pBook->m_pEntries)
+            pBook->GetEntries();
+        if (!pBook->m_pEntries)
+            continue;
+        const long nCount = pBook->m_pEntries->m_nCount;
+        if (nCount == 0)
+        {
+            Log(kListEmpty, kIndentEntry);
+            break;
+        }
+        SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_COMPARING));
+        SetStatus(IDC_SYNC_PROGRESS, CString());
+        CString strLine;
+        strLine.Format(kNamedTotal, (LPCSTR)pBook->m_strName, (unsigned long)nCount);
+        Log(strLine, kIndentEntry);
+        for (long n = 1; n <= nCount; ++n)
+        {
+            const CString strProgress = ProgressText(pBook->m_strName, n, nCount);
+            Log(strProgress, kIndentEntryDetail);
+            SetStatus(IDC_SYNC_PROGRESS, strProgress);
+            ShowWaitCursor();
+            CGWAddressBookEntry* pEntry = NULL;
+            if (!MakeNew(pEntry))
+            {
+                Log(kEntryAllocation, kIndentEntry);
+                bEnded = TRUE;
+                break;
+            }
+            if (pBook->m_pEntries->Item(n, &pEntry))
+                ResetLinkFields(pEntry);
+            DeleteWrapper(pEntry);
+        }
+    }
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    RestoreCursor();
+    Log(CString(), kIndentSetting);
+    return 0;
+}
+
+int CSyncEngine::UnlinkGWAddressRecords(int)
+{
+    if (!UnlinkConfirmed())
+        return 0;
+    LogSection(kSectionUnlinkAddressRecords);
+    ClearRecordMap(erecmapGWEntries);
+    if (SettingsStore::GetPDAFieldsMissing() == 1)
+    {
+        Log(kPDAFieldsMissing, kIndentDetail);
+        Log(CString(), kIndentSetting);
+        return 0;
+    }
+    SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_READING));
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    const long nCount = m_pAddressMap ? (long)m_pAddressMap->GetCount() : 0;
+    CString strLine;
+    strLine.Format(kNamedTotal, kMultiSelectName, (unsigned long)nCount);
+    Log(strLine, kIndentEntry);
+    CGWAccount* pAccount = m_pGWSession ? m_pGWSession->m_pAccount : NULL;
+    CGWAddressBook* pBook = NULL;
+    CGWAddresses* pFound = NULL;
+    CGWAddress* pAddress = NULL;
+    CGWAddressBookEntry* pEntry = NULL;
+    CString strPreviousBook;
+    BOOL bEnded = FALSE;
+    long nNumber = 0;
+    for (POSITION pos = m_pAddressMap ? m_pAddressMap->GetHeadPosition() : NULL; pos && !bEnded;)
+    {
+        const AddressMapEntry* pMapEntry = m_pAddressMap->GetNext(pos);
+        ++nNumber;
+        YieldToSync(0);
+        if (Cancelled())
+        {
+            Log(CString(), kIndentSetting);
+            Log(kUnlinkAddressAborted, kIndentSetting);
+            break;
+        }
+        SetStatus(IDC_SYNC_PROGRESS, CString());
+        if (!pMapEntry || pMapEntry->m_strGWAddressBook.IsEmpty())
+            continue;
+        SetStatus(IDC_SYNC_PROGRESS, ProgressText(pMapEntry->m_strGWAddressBook, nNumber, nCount));
+        if (!pBook || pMapEntry->m_strGWAddressBook.CompareNoCase(strPreviousBook) != 0)
+        {
+            DeleteWrapper(pBook);
+            if (!MakeNew(pBook))
+                break;
+        }
+        if (!pAccount || !pAccount->GetAddressBooks() || !pAccount->m_pAddressBooks ||
+            !pAccount->m_pAddressBooks->ItemByName(pMapEntry->m_strGWAddressBook, &pBook))
+        {
+            DeleteWrapper(pBook);
+            strPreviousBook.Empty();
+            continue;
+        }
+        strPreviousBook = pMapEntry->m_strGWAddressBook;
+        if (!pBook->m_pEntries)
+            pBook->GetEntries();
+        if (!pBook->m_pEntries || !FindAddressMapEntries(pBook->m_pEntries, pMapEntry, FALSE, &pFound))
+            break;
+        strLine.Format(kNamedTotalFound, (LPCSTR)pBook->m_strName, (unsigned long)pFound->m_nCount);
+        Log(strLine, kIndentEntry);
+        for (long k = 1; k <= pFound->m_nCount && !bEnded; ++k)
+        {
+            SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_COMPARING));
+            SetStatus(IDC_SYNC_PROGRESS, CString());
+            if (!MakeNew(pAddress) || !pFound->Item(k, &pAddress))
+            {
+                bEnded = TRUE;
+                break;
+            }
+            pAddress->GetLongSlot9();
+            if (pAddress->m_nObjectKind != kAddressKindSkipped)
+            {
+                if (!MakeNew(pEntry))
+                {
+                    Log(kEntryAllocation, kIndentEntry);
+                    bEnded = TRUE;
+                    break;
+                }
+                if (pBook->m_pEntries->ItemByAddress(pAddress, &pEntry))
+                {
+                    YieldToSync(0);
+                    pEntry->GetStringSlot3();
+                    Log(pEntry->m_strName, kIndentEntryDetail);
+                    ResetLinkFields(pEntry);
+                }
+                DeleteWrapper(pEntry);
+            }
+            DeleteWrapper(pAddress);
+        }
+        DeleteWrapper(pFound);
+    }
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    DeleteWrapper(pEntry);
+    DeleteWrapper(pAddress);
+    DeleteWrapper(pBook);
+    DeleteWrapper(pFound);
+    Log(CString(), kIndentSetting);
+    return 0;
+}
+
+int CSyncEngine::RenameAddressMapEntry(const CString& strNewName, const CString& strOldName)
+{
+    if (strOldName.IsEmpty() || !m_pAddressMap)
+        return 1;
+    for (POSITION pos = m_pAddressMap->GetHeadPosition(); pos;)
+    {
+        YieldToSync(0);
+        AddressMapEntry* pEntry = m_pAddressMap->GetNext(pos);
+        if (pEntry->m_strDisplayName.CompareNoCase(strOldName) == 0)
+        {
+            pEntry->m_strDisplayName = strNewName;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// ----- Record comparison ------------------------------------------------------------------
+
+namespace
+{
+const char kSectionComparePDA[] = "Compare PDA Records";
+const char kSectionCompareGW[] = "Compare GroupWise Address Records";
+const char kComparePDAAborted[] = "*** Compare PDA Address Book Records Aborted ***";
+const char kCompareGWAborted[] = "*** Compare GroupWise Address Book Records Aborted ***";
+const char kComparePDAStepAborted[] = "*** Compare GW Address Book Records Aborted ***";
+const char kCompareGWStepAborted[] = "*** Compare GroupWise Address Records Aborted ***";
+const char kPDARecordLine[] = "#%05d   ID: %08lu   0x%02X   \"%s\" - \"%s\" - \"%s\"";
+const char kGWRecordLine[] = "#%05d   ID: %08lu   0x%02X   \"%s\" - \"%s\" - \"%s\" (\"%s\")";
+const char kPDARelationship[] = "Relationship: #%05d   ID: %08lu   0x%02X   \"%s\"";
+const char kGWRelationship[] =
+    "Relationship: #%05d   ID: %08lu   0x%02X (0x%02X)   \"%s\" - \"%s\"   (\"%s\" - \"%s\")";
+const char kFieldConflict[] = "Conflict:   ID: %08lu   Index: %d   GW: \"%s\"     PDA: \"%s\"";
+const char kProgressCount[] = "%ld of %ld";
+const int kIndentRelationship = 2;
+
+BOOL IsDeletedBits(DWORD dw)
+{
+    return (dw & eattrDeleted) != 0 || (dw & (eattrModified | eattrArchived)) == (eattrModified | eattrArchived);
+}
+
+BOOL IsModifiedBits(DWORD dw)
+{
+    return (dw & eattrModified) != 0;
+}
+
+BOOL SameText(const CString& a, const CString& b)
+{
+    return a.CompareNoCase(b) == 0;
+}
+
+CString DisplayNameOf(const SyncRecordEntry* pGW)
+{
+    return pGW->m_pGWBookEntry ? pGW->m_pGWBookEntry->m_strName : CString();
+}
+
+// Indexes that an entry of kind 2 or 3 compares.
+BOOL ComparedIndex(long nKind, int nIndex)
+{
+    static const int kResourceIndexes[] = {2, 3, 6, 8, 9, 10, 11, 12, 18};
+    static const int kGroupIndexes[] = {0, 3, 7, 18};
+    const int* p = nKind == 2 ? kResourceIndexes : kGroupIndexes;
+    size_t n = nKind == 2 ? _countof(kResourceIndexes) : _countof(kGroupIndexes);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] == nIndex)
+            return TRUE;
+    return FALSE;
+}
+} // namespace
+
+long CSyncEngine::EntryKind(const SyncRecordEntry* pGW) const
+{
+    return pGW && pGW->m_pGWBookEntry ? pGW->m_pGWBookEntry->m_nObjectKind : 0;
+}
+
+// Pairs of a book that is not the user's own are not put to the rule when set so. In the
+// address-record mode the records carry no book and count as the user's own.
+BOOL CSyncEngine::IgnoredSystemBook(const SyncRecordEntry* pGW) const
+{
+    return SettingsStore::GetConflictIgnoreSystemAB() && pGW->m_pGWAddressBook &&
+           pGW->m_pGWAddressBook->m_nBookKind != kBookKindPersonal;
+}
+
+BOOL CSyncEngine::PassesPDANameTest(const SyncRecordEntry* pGW, const SyncRecordEntry* pPDA)
+{
+    const CContactRecord* pContact = pPDA->m_pContact;
+    if (!pContact || !SameText(pGW->m_strCategory, pPDA->m_strCategory) ||
+        !SameText(pGW->m_strBookName, pPDA->m_strBookName))
+        return FALSE;
+    const CString strDisplay = DisplayNameOf(pGW);
+    if (pGW->m_strLastName.IsEmpty() && pGW->m_strFirstName.IsEmpty())
+    {
+        if (!SameText(FormatDisplayName(pContact->m_strFirstName, pContact->m_strLastName), strDisplay) &&
+            !SameText(pContact->m_strCompany, strDisplay))
+            return FALSE;
+    }
+    else if (EntryKind(pGW) != 2 && (!SameText(pGW->m_strLastName, pContact->m_strLastName) ||
+                                     !SameText(pGW->m_strFirstName, pContact->m_strFirstName)))
+        return FALSE;
+    return SameText(pGW->m_strOrganization, pContact->m_strCompany) || pGW->m_strOrganization.IsEmpty() ||
+           pContact->m_strCompany.IsEmpty();
+}
+
+BOOL CSyncEngine::PassesGWNameTest(const SyncRecordEntry* pGW, const SyncRecordEntry* pPDA)
+{
+    const CContactRecord* pContact = pPDA->m_pContact;
+    if (!pContact || !SameText(pGW->m_strCategory, pPDA->m_strCategory) ||
+        !SameText(pGW->m_strBookName, pPDA->m_strBookName))
+        return FALSE;
+    if (EntryKind(pGW) != 2)
+    {
+        if (pGW->m_strLastName.IsEmpty() && pGW->m_strFirstName.IsEmpty())
+        {
+            if (!SameText(FormatDisplayName(pContact->m_strFirstName, pContact->m_strLastName), DisplayNameOf(pGW)))
+                return FALSE;
+        }
+        else if (!SameText(pGW->m_strLastName, pContact->m_strLastName) ||
+                 !SameText(pGW->m_strFirstName, pContact->m_strFirstName))
+            return FALSE;
+    }
+    return SameText(pGW->m_strOrganization, pContact->m_strCompany);
+}
+
+int CSyncEngine::CompareField(SyncRecordEntry* pGW, SyncRecordEntry* pPDA, int nIndex)
+{
+    YieldToSync(0);
+    const long nKind = EntryKind(pGW);
+    CString strGW;
+    if (nKind == 2 || nKind == 3)
+    {
+        if (!ComparedIndex(nKind, nIndex))
+            return 0;
+        if ((nKind == 2 && nIndex == 2) || (nKind == 3 && nIndex == 0))
+            strGW = DisplayNameOf(pGW);
+        else
+            strGW = GetGWFieldValue(pGW, nIndex == kIndexWorkPhone ? kOfficePhoneIndex : nIndex);
+    }
+    else if (nKind == 5 || nKind > 6)
+        strGW.Empty();
+    else
+    {
+        strGW = GetGWFieldValue(pGW, nIndex);
+        if (nIndex == 0 && strGW.IsEmpty())
+            strGW = DisplayNameOf(pGW);
+    }
+    const CString strPDA = GetPDAFieldValue(pPDA, nIndex);
+    if (SameText(strGW, strPDA))
+        return 0;
+    CString strLine;
+    strLine.Format(kFieldConflict, (unsigned long)pPDA->m_dwRecordId, nIndex, (LPCSTR)strGW, (LPCSTR)strPDA);
+    Log(strLine, kIndentRelationship);
+    return 1;
+}
+
+int CSyncEngine::RecordsDiffer(SyncRecordEntry* pGW, SyncRecordEntry* pPDA)
+{
+    if (!pGW || !pPDA || !m_pFieldMap)
+        return 0;
+    const int nRows = (int)m_pFieldMap->GetCount();
+    for (int i = 0; i < nRows; ++i)
+        if (CompareField(pGW, pPDA, i))
+            return 1;
+    return 0;
+}
+
+int CSyncEngine::ComparePDARecords(int* pnItems)
+{
+    LogSection(kSectionComparePDA, TRUE);
+    if (!m_pPDARecordMap || m_pPDARecordMap->IsEmpty())
+    {
+        Log(kListEmpty, kIndentDetail);
+        Log(CString(), kIndentSetting);
+        return 0;
+    }
+    SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_COMPARING));
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    const int nConflictType = m_nConflictType;
+    const BOOL bAddressMode = SettingsStore::GetAddressListType() == 1;
+    const long nCount = (long)m_pPDARecordMap->GetCount();
+    int nResult = 0;
+    long nIndex = 0;
+    for (POSITION pos = m_pPDARecordMap->GetStartPosition(); pos && nResult == 0;)
+    {
+        DWORD dwKey = 0;
+        SyncRecordEntry* pPDA = NULL;
+        m_pPDARecordMap->GetNextAssoc(pos, dwKey, pPDA);
+        ++nIndex;
+        YieldToSync(0);
+        if (Cancelled())
+        {
+            Log(CString(), kIndentSetting);
+            Log(kComparePDAAborted, kIndentSetting);
+            nResult = 1;
+            break;
+        }
+        if (!pPDA)
+        {
+            nResult = 1;
+            break;
+        }
+        CString strLine;
+        strLine.Format(kProgressCount, nIndex, nCount);
+        SetStatus(IDC_SYNC_PROGRESS, strLine);
+        const CContactRecord* pContact = pPDA->m_pContact;
+        strLine.Format(kPDARecordLine, (int)nIndex, (unsigned long)pPDA->m_dwRecordId,
+                       (unsigned)pPDA->m_dwRawAttributes, pContact ? (LPCSTR)pContact->m_strFirstName : "",
+                       pContact ? (LPCSTR)pContact->m_strLastName : "", pContact ? (LPCSTR)pContact->m_strCompany : "");
+        Log(strLine, kIndentDetail);
+        const DWORD dwRaw = pPDA->m_dwRawAttributes;
+        const BOOL bCounted = (dwRaw & eattrModified) && !(dwRaw & (eattrArchived | eattrDeleted));
+        if (bCounted)
+            ++m_nChangedCount;
+        pPDA->m_dwAttributes = dwRaw;
+
+        // The counterpart: by record id, else by the name test among the GroupWise records
+        // that belong to no other handheld record.
+        SyncRecordEntry* pGW = NULL;
+        long nStep = 1;
+        BOOL bScanned = FALSE;
+        if (pPDA->m_dwRecordId != 0)
+            m_pGWRecordMap->Lookup(pPDA->m_dwRecordId, pGW);
+        for (POSITION posGW = pGW ? NULL : m_pGWRecordMap->GetStartPosition(); posGW && !pGW;)
+        {
+            DWORD dwGWKey = 0;
+            SyncRecordEntry* pCandidate = NULL;
+            m_pGWRecordMap->GetNextAssoc(posGW, dwGWKey, pCandidate);
+            ++nStep;
+            YieldToSync(0);
+            if (Cancelled())
+            {
+                Log(CString(), kIndentSetting);
+                Log(kComparePDAStepAborted, kIndentSetting);
+                nResult = 1;
+                break;
+            }
+            if (!pCandidate || pCandidate->m_bMatched)
+                continue;
+            if (pCandidate->m_dwRecordId != 0 && pCandidate->m_dwRecordId == pPDA->m_dwRecordId)
+            {
+                pGW = pCandidate;
+                break;
+            }
+            SyncRecordEntry* pOwner = NULL;
+            if (pCandidate->m_pCounterpart ||
+                (pCandidate->m_dwRecordId != 0 && m_pPDARecordMap->Lookup(pCandidate->m_dwRecordId, pOwner)))
+                continue;
+            bScanned = TRUE;
+            if (PassesPDANameTest(pCandidate, pPDA))
+                pGW = pCandidate;
+        }
+        if (nResult)
+            break;
+        if (!pGW)
+        {
+            // Only the chosen addresses take part: a handheld record that none of them
+            // matches stays out of the exchange.
+            if (bAddressMode && bScanned)
+            {
+                pPDA->m_pCounterpart = NULL;
+                pPDA->m_bMatched = FALSE;
+                pPDA->m_dwRawAttributes = 0;
+                pPDA->m_dwAttributes = 0;
+                if (bCounted)
+                    --m_nChangedCount;
+            }
+        }
+        else
+        {
+            pGW->m_bMatched = TRUE;
+            const DWORD dwGWRaw = pGW->m_dwRawAttributes;
+            if (dwRaw != 0 || dwGWRaw != 0)
+            {
+                pPDA->m_pCounterpart = pGW;
+                if (dwRaw & eattrDeleted)
+                    m_bDeletePending = 1;
+                BOOL bRule = FALSE;
+                if (IsDeletedBits(dwRaw))
+                    bRule = TRUE;
+                else if (!IsModifiedBits(dwGWRaw))
+                {
+                    pPDA->m_bDone = TRUE;
+                    bRule = TRUE;
+                }
+                else if (!IsModifiedBits(dwRaw))
+                    pPDA->m_bDone = TRUE;
+                else if (!RecordsDiffer(pGW, pPDA) || IgnoredSystemBook(pGW))
+                {
+                    pPDA->m_dwAttributes = 0;
+                    pGW->m_dwAttributes = 0;
+                }
+                else
+                {
+                    pPDA->m_bDone = TRUE;
+                    bRule = TRUE;
+                }
+                if (bRule)
+                {
+                    strLine.Format(kPDARelationship, (int)nStep, (unsigned long)pGW->m_dwRecordId, (unsigned)dwGWRaw,
+                                   (LPCSTR)DisplayNameOf(pGW));
+                    Log(strLine, kIndentRelationship);
+                    pPDA->m_nResolution = nConflictType;
+                    switch (nConflictType)
+                    {
+                    case esyncAddAll:
+                        pPDA->m_pCounterpart = NULL;
+                        pGW->m_pCounterpart = NULL;
+                        pGW->m_dwRecordId = 0;
+                        break;
+                    case esyncIgnoreAll:
+                        pPDA->m_dwAttributes = 0;
+                        pGW->m_dwAttributes = 0;
+                        break;
+                    case esyncPDAWins:
+                        pGW->m_dwAttributes = 0;
+                        break;
+                    case esyncGWWins:
+                        pPDA->m_dwAttributes = 0;
+                        pGW->m_dwAttributes = eattrModified;
+                        if (!pGW->m_pCounterpart)
+                            pGW->m_pCounterpart = pPDA;
+                        pGW->m_nResolution = esyncGWWins;
+                        if (pnItems)
+                            ++*pnItems;
+                        break;
+                    }
+                }
+            }
+        }
+        if (pPDA->m_dwAttributes != 0 && pnItems)
+            ++*pnItems;
+    }
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    Log(CString(), kIndentSetting);
+    return nResult;
+}
+
+int CSyncEngine::CompareGWRecords(int* pnItems)
+{
+    if (SettingsStore::GetConduitType() != eConduitTypeAddressBook)
+        return 0;
+    Log(CString(), kIndentSetting);
+    LogSection(kSectionCompareGW, TRUE);
+    if (!m_pGWRecordMap || m_pGWRecordMap->IsEmpty())
+    {
+        Log(kListEmpty, kIndentDetail);
+        Log(CString(), kIndentSetting);
+        return 0;
+    }
+    SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_COMPARING));
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    const int nConflictType = m_nConflictType;
+    const long nCount = (long)m_pGWRecordMap->GetCount();
+    int nResult = 0;
+    long nIndex = 0;
+    for (POSITION pos = m_pGWRecordMap->GetStartPosition(); pos && nResult == 0;)
+    {
+        DWORD dwKey = 0;
+        SyncRecordEntry* pGW = NULL;
+        m_pGWRecordMap->GetNextAssoc(pos, dwKey, pGW);
+        ++nIndex;
+        YieldToSync(0);
+        if (Cancelled())
+        {
+            Log(CString(), kIndentSetting);
+            Log(kCompareGWAborted, kIndentSetting);
+            nResult = 1;
+            break;
+        }
+        if (!pGW)
+        {
+            nResult = 1;
+            break;
+        }
+        SetStatus(IDC_SYNC_PROGRESS, ProgressText(pGW->m_strBookName, nIndex, nCount));
+        CString strLine;
+        strLine.Format(kGWRecordLine, (int)nIndex, (unsigned long)pGW->m_dwRecordId, (unsigned)pGW->m_dwRawAttributes,
+                       (LPCSTR)pGW->m_strFirstName, (LPCSTR)pGW->m_strLastName, (LPCSTR)pGW->m_strOrganization,
+                       (LPCSTR)DisplayNameOf(pGW));
+        Log(strLine, kIndentDetail);
+        const DWORD dwGWRaw = pGW->m_dwRawAttributes;
+        if ((dwGWRaw & eattrModified) && !(dwGWRaw & eattrDeleted))
+            ++m_nChangedCount;
+        if (dwGWRaw == 0)
+            continue;
+        pGW->m_dwAttributes = dwGWRaw;
+
+        SyncRecordEntry* pPDA = NULL;
+        if (pGW->m_dwRecordId != 0)
+            m_pPDARecordMap->Lookup(pGW->m_dwRecordId, pPDA);
+        for (POSITION posPDA = pPDA ? NULL : m_pPDARecordMap->GetStartPosition(); posPDA && !pPDA;)
+        {
+            DWORD dwPDAKey = 0;
+            SyncRecordEntry* pCandidate = NULL;
+            m_pPDARecordMap->GetNextAssoc(posPDA, dwPDAKey, pCandidate);
+            YieldToSync(0);
+            if (Cancelled())
+            {
+                Log(CString(), kIndentSetting);
+                Log(kCompareGWStepAborted, kIndentSetting);
+                nResult = 1;
+                break;
+            }
+            if (!pCandidate || pCandidate->m_bMatched)
+                continue;
+            if (pCandidate->m_dwRecordId != 0 && pCandidate->m_dwRecordId == pGW->m_dwRecordId)
+            {
+                pPDA = pCandidate;
+                break;
+            }
+            SyncRecordEntry* pOwner = NULL;
+            if (pCandidate->m_pCounterpart ||
+                (pCandidate->m_dwRecordId != 0 && m_pGWRecordMap->Lookup(pCandidate->m_dwRecordId, pOwner)))
+                continue;
+            if (PassesGWNameTest(pGW, pCandidate))
+                pPDA = pCandidate;
+        }
+        if (nResult)
+            break;
+        if (pPDA)
+        {
+            CContactRecord* pContact = pPDA->m_pContact;
+            if (!SameText(pPDA->m_strBookName, pGW->m_strBookName))
+            {
+                CString strCategory = FindMappedName(pGW->m_strBookName, 0);
+                if (!strCategory.IsEmpty())
+                {
+                    pPDA->m_strCategory = strCategory;
+                    if (pContact)
+                        pContact->m_strCategory = strCategory;
+                    pPDA->m_bDone = TRUE;
+                }
+            }
+            if (pGW->m_dwRecordId == 0)
+                pGW->m_bDone = TRUE;
+            pGW->m_dwRecordId = pPDA->m_dwRecordId;
+            pPDA->m_bMatched = TRUE;
+            pGW->m_pCounterpart = pPDA;
+            if (dwGWRaw & eattrDeleted)
+                m_bDeletePending = 1;
+            const DWORD dwRaw = pPDA->m_dwRawAttributes;
+            BOOL bRule = FALSE;
+            if (IsDeletedBits(dwRaw))
+                bRule = TRUE;
+            else if (!IsModifiedBits(dwRaw))
+            {
+                pGW->m_bDone = TRUE;
+                bRule = TRUE;
+            }
+            else if (!RecordsDiffer(pGW, pPDA) || IgnoredSystemBook(pGW))
+            {
+                pPDA->m_dwAttributes = 0;
+                pGW->m_dwAttributes = 0;
+            }
+            else
+            {
+                pGW->m_bDone = TRUE;
+                bRule = TRUE;
+            }
+            if (bRule)
+            {
+                strLine.Format(kGWRelationship, (int)nIndex, (unsigned long)pPDA->m_dwRecordId, (unsigned)dwRaw,
+                               (unsigned)pPDA->m_dwAttributes, (LPCSTR)pGW->m_strFirstName, (LPCSTR)pGW->m_strLastName,
+                               pContact ? (LPCSTR)pContact->m_strFirstName : "",
+                               pContact ? (LPCSTR)pContact->m_strLastName : "");
+                Log(strLine, kIndentRelationship);
+                pGW->m_nResolution = nConflictType;
+                switch (nConflictType)
+                {
+                case esyncAddAll:
+                    pGW->m_pCounterpart = NULL;
+                    pPDA->m_pCounterpart = NULL;
+                    pGW->m_dwRecordId = 0;
+                    break;
+                case esyncIgnoreAll:
+                    pGW->m_dwAttributes = 0;
+                    pPDA->m_dwAttributes = 0;
+                    break;
+                case esyncPDAWins:
+                    pGW->m_dwAttributes = 0;
+                    if (!pPDA->m_pCounterpart && pPDA->m_dwAttributes != 0)
+                        pPDA->m_pCounterpart = pGW;
+                    pPDA->m_dwAttributes = eattrModified;
+                    pPDA->m_nResolution = esyncPDAWins;
+                    if (pnItems)
+                        ++*pnItems;
+                    break;
+                case esyncGWWins:
+                    pPDA->m_dwAttributes = 0;
+                    break;
+                }
+                if (pGW->m_dwAttributes != 0 && pPDA->m_dwAttributes == 0 && pnItems)
+                    ++*pnItems;
+            }
+        }
+        else
+        {
+            switch (nConflictType)
+            {
+            case esyncAddAll:
+                pGW->m_dwAttributes = eattrModified;
+                pGW->m_nResolution = esyncAddAll;
+                break;
+            case esyncPDAWins:
+                if (pGW->m_pCounterpart)
+                {
+                    pGW->m_dwAttributes = 0;
+                    pGW->m_nResolution = esyncPDAWins;
+                }
+                break;
+            case esyncGWWins:
+                pGW->m_dwAttributes = eattrModified;
+                pGW->m_nResolution = esyncGWWins;
+                break;
+            }
+            if (pGW->m_dwAttributes != 0 && pnItems)
+                ++*pnItems;
+        }
+    }
+    SetStatus(IDC_SYNC_PROGRESS, CString());
+    YieldToSync(0);
+    Log(CString(), kIndentSetting);
+    return nResult;
+}
