@@ -2634,6 +2634,11 @@ BOOL CSyncEngine::PassesGWNameTest(const SyncRecordEntry* pGW, const SyncRecordE
 int CSyncEngine::CompareField(SyncRecordEntry* pGW, SyncRecordEntry* pPDA, int nIndex)
 {
     YieldToSync(0);
+    // An unmapped row reads as empty on the handheld side; it never differs, also where
+    // the GroupWise side would take the display name.
+    if (m_pFieldMap && nIndex >= 0 && nIndex < m_pFieldMap->GetCount() &&
+        !m_pFieldMap->GetAt(m_pFieldMap->FindIndex(nIndex))->m_bMapped)
+        return 0;
     const long nKind = EntryKind(pGW);
     CString strGW;
     if (nKind == 2 || nKind == 3)
@@ -2752,7 +2757,7 @@ int CSyncEngine::ComparePDARecords(int* pnItems)
                 break;
             }
             SyncRecordEntry* pOwner = NULL;
-            if (pCandidate->m_pCounterpart ||
+            if ((pCandidate->m_pCounterpart && pCandidate->m_pCounterpart != pPDA) ||
                 (pCandidate->m_dwRecordId != 0 && m_pPDARecordMap->Lookup(pCandidate->m_dwRecordId, pOwner)))
                 continue;
             bScanned = TRUE;
@@ -2921,7 +2926,7 @@ int CSyncEngine::CompareGWRecords(int* pnItems)
                 break;
             }
             SyncRecordEntry* pOwner = NULL;
-            if (pCandidate->m_pCounterpart ||
+            if ((pCandidate->m_pCounterpart && pCandidate->m_pCounterpart != pGW) ||
                 (pCandidate->m_dwRecordId != 0 && m_pGWRecordMap->Lookup(pCandidate->m_dwRecordId, pOwner)))
                 continue;
             if (PassesGWNameTest(pGW, pCandidate))
