@@ -2043,8 +2043,15 @@ int CSyncEngine::AddGWRecord(CGWAddressBook* pBook, CGWAddressBookEntry* pEntry,
         pRecord->m_strLastName = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_NAME_FIELD));
         break;
     }
+    const DWORD dwStoredId = pRecord->m_dwRecordId;
     if (AddRecordId(pRecord))
+    {
         delete pRecord;
+        return 0;
+    }
+    // An entry unlinked because another one carries its id is read as new: changed.
+    if (dwStoredId != 0 && pRecord->m_dwRecordId == 0 && m_nDirection != esyncPDAtoPC)
+        pRecord->m_dwRawAttributes |= eattrModified;
     return 0;
 }
 
