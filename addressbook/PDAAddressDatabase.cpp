@@ -435,20 +435,23 @@ int CPDAAddressDatabase::ReadPDARecords(BYTE* pHandle, BOOL bMappedOnly)
     const BOOL bResyncAll = SettingsStore::GetResyncAllPDA() != 0;
     const BOOL bPrivateAllowed = SettingsStore::GetPrivateAddresses() != 0;
     int nResult = 0;
-    for (WORD wIndex = 0; !bAborted; ++wIndex)
+    // Record indexes are 16-bit: the walk ends with the last one a database can hold.
+    for (DWORD dwIndex = 0; !bAborted && dwIndex <= 0xFFFF; ++dwIndex)
     {
+        const WORD wIndex = (WORD)dwIndex;
         if (pDlg && pDlg->m_bCancelled)
         {
             bAborted = TRUE;
             break;
         }
-        if (pDlg)
+        if (pEngine->PaceDue())
         {
             strLine.Format(kProgress, (long)wIndex, (long)wCount);
-            pDlg->SetProgress(strLine);
+            if (pDlg)
+                pDlg->SetProgress(strLine);
+            else
+                YieldToSync(0);
         }
-        else
-            YieldToSync(0);
         memset(pBuffer, 0, kRecordBufferSize);
         CContactRecord* pContact = new CContactRecord(pHandle, NULL);
         SyncRawRecord& header = pContact->RawRecordHeader;
@@ -530,10 +533,13 @@ int CPDAAddressDatabase::ReadPDARecords(BYTE* pHandle, BOOL bMappedOnly)
             pEntry->m_strBookName = strBook;
         }
         delete pCategory;
-        strLine.Format(kRecordLine, (int)wIndex, (unsigned long)pEntry->m_dwRecordId, (unsigned)dwRaw,
-                       (LPCSTR)pEntry->m_strCategory, (LPCSTR)pContact->m_strFirstName,
-                       (LPCSTR)pContact->m_strLastName, (LPCSTR)pContact->m_strCompany);
-        pEngine->Log(strLine, kIndentRecord);
+        if (SettingsStore::GetEnableLogging())
+        {
+            strLine.Format(kRecordLine, (int)wIndex, (unsigned long)pEntry->m_dwRecordId, (unsigned)dwRaw,
+                           (LPCSTR)pEntry->m_strCategory, (LPCSTR)pContact->m_strFirstName,
+                           (LPCSTR)pContact->m_strLastName, (LPCSTR)pContact->m_strCompany);
+            pEngine->Log(strLine, kIndentRecord);
+        }
         if (pEngine->AddRecordId(pEntry))
             delete pEntry;
     }

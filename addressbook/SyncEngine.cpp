@@ -157,7 +157,8 @@ CSyncEngine::CSyncEngine()
       m_bConnected(0),
       m_pNewItemFolder(NULL),
       m_pSelectedAddressBook(NULL),
-      m_pQuerySettings(new GWQuerySettings)
+      m_pQuerySettings(new GWQuerySettings),
+      m_dwLastPace(0)
 {
     m_pGWRecordMap->InitHashTable(kRecordMapBuckets);
     m_pPDARecordMap->InitHashTable(kRecordMapBuckets);
@@ -451,12 +452,11 @@ int CSyncEngine::ClearRecordMap(int nWhich)
 
 int CSyncEngine::ContainsRecordId(DWORD dwRecordId)
 {
-    YieldToSync(0);
-    ShowWaitCursor();
+    // Called once per record filed: it yields when the pass is due to, and leaves the
+    // cursor to the pass.
+    PacedYield();
     SyncRecordEntry* pEntry = NULL;
     BOOL bFound = m_pGWRecordMap && m_pGWRecordMap->Lookup(dwRecordId, pEntry);
-    RestoreCursor();
-    YieldToSync(0);
     return bFound ? 1 : 0;
 }
 
@@ -1798,7 +1798,7 @@ DWORD CSyncEngine::ParseLinkNumber(const CString& strText, LPCSTR pszField)
 
 CString CSyncEngine::GetPDAFieldValue(const SyncRecordEntry* pEntry, int nIndex)
 {
-    YieldToSync(0);
+    PacedYield();
     if (m_pFieldMap && nIndex >= 0 && nIndex < m_pFieldMap->GetCount() &&
         !m_pFieldMap->GetAt(m_pFieldMap->FindIndex(nIndex))->m_bMapped)
         return CString();
@@ -1815,7 +1815,7 @@ CString CSyncEngine::GetGWFieldValue(const SyncRecordEntry* pEntry, int nIndex)
 
 CString CSyncEngine::GetGWEntryFieldValue(CGWAddressBookEntry* pEntry, int nIndex)
 {
-    YieldToSync(0);
+    PacedYield();
     if (!pEntry)
         return CString();
     if (nIndex == kIndexWorkPhone)
@@ -1947,6 +1947,28 @@ void DeleteWrapper(T*& p)
 }
 } // namespace
 
+namespace
+{
+// Often enough for the cancel button and the HotSync Manager, seldom enough that a
+// pass over many thousand records is not spent in the message pump.
+const DWORD kPaceMilliseconds = 25;
+} // namespace
+
+BOOL CSyncEngine::PaceDue()
+{
+    const DWORD dwNow = GetTickCount();
+    if (dwNow - m_dwLastPace < kPaceMilliseconds)
+        return FALSE;
+    m_dwLastPace = dwNow;
+    return TRUE;
+}
+
+void CSyncEngine::PacedYield()
+{
+    if (PaceDue())
+        YieldToSync(0);
+}
+
 void CSyncEngine::SetStatus(UINT nControl, const CString& strText)
 {
     if (!m_pCancelDlg || !m_pCancelDlg->GetSafeHwnd())
@@ -1960,6 +1982,14 @@ void CSyncEngine::SetStatus(UINT nControl, const CString& strText)
 BOOL CSyncEngine::Cancelled() const
 {
     return m_pCancelDlg && m_pCancelDlg->m_bCancelled;
+}
+
+void CSyncEngine::LoadEntryFieldNames()
+{
+    m_strGWLastNameField = LoadResString(IDS_ENGINE_GW_LAST_NAME_FIELD);
+    m_strGWFirstNameField = LoadResString(IDS_ENGINE_GW_FIRST_NAME_FIELD);
+    m_strGWCompanyField = LoadResString(IDS_ENGINE_GW_COMPANY_FIELD);
+    m_strGWNameField = LoadResString(IDS_ENGINE_GW_NAME_FIELD);
 }
 
 BOOL CSyncEngine::SizeLimitRefused(const CString& strName, DWORD dwCount, UINT nFocus)
@@ -2023,24 +2053,27 @@ int CSyncEngine::AddGWRecord(CGWAddressBook* pBook, CGWAddressBookEntry* pEntry,
         pRecord->m_dwRawAttributes |= eattrModified;
     }
 
-    CString strLine;
-    strLine.Format(bAddressMode ? kAddressRecordLine : kBookRecordLine, nNumber,
-                   (unsigned long)pRecord->m_dwRecordId, (unsigned)pRecord->m_dwRawAttributes,
-                   (LPCSTR)pEntry->m_strName);
-    Log(strLine, kIndentEntry);
+    if (SettingsStore::GetEnableLogging())
+    {
+        CString strLine;
+        strLine.Format(bAddressMode ? kAddressRecordLine : kBookRecordLine, nNumber,
+                       (unsigned long)pRecord->m_dwRecordId, (unsigned)pRecord->m_dwRawAttributes,
+                       (LPCSTR)pEntry->m_strName);
+        Log(strLine, kIndentEntry);
+    }
 
     switch (pEntry->m_nObjectKind)
     {
     case 1:
-        pRecord->m_strLastName = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_LAST_NAME_FIELD));
-        pRecord->m_strFirstName = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_FIRST_NAME_FIELD));
-        pRecord->m_strOrganization = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_COMPANY_FIELD));
+        pRecord->m_strLastName = pEntry->GetFieldValue(m_strGWLastNameField);
+        pRecord->m_strFirstName = pEntry->GetFieldValue(m_strGWFirstNameField);
+        pRecord->m_strOrganization = pEntry->GetFieldValue(m_strGWCompanyField);
         break;
     case 2:
-        pRecord->m_strOrganization = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_NAME_FIELD));
+        pRecord->m_strOrganization = pEntry->GetFieldValue(m_strGWNameField);
         break;
     case 3:
-        pRecord->m_strLastName = pEntry->GetFieldValue(LoadResString(IDS_ENGINE_GW_NAME_FIELD));
+        pRecord->m_strLastName = pEntry->GetFieldValue(m_strGWNameField);
         break;
     }
     const DWORD dwStoredId = pRecord->m_dwRecordId;
@@ -2084,6 +2117,7 @@ int CSyncEngine::GetGWAddressBookRecords()
     int nResult = 1;
     LogSection(kSectionGetBookRecords);
     ClearRecordMap(erecmapGWEntries);
+    LoadEntryFieldNames();
     SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_READING));
     SetStatus(IDC_SYNC_PROGRESS, CString());
     YieldToSync(0);
@@ -2141,10 +2175,11 @@ int CSyncEngine::GetGWAddressBookRecords()
         YieldToSync(0);
         Log(Number(kTotalRecords, (DWORD)nCount), kIndentDetail);
         Log(pBook->m_strName, kIndentDetail);
+        ShowWaitCursor();
         for (long n = 1; n <= nCount; ++n)
         {
-            SetStatus(IDC_SYNC_PROGRESS, ProgressText(pBook->m_strName, n, nCount));
-            ShowWaitCursor();
+            if (PaceDue())
+                SetStatus(IDC_SYNC_PROGRESS, ProgressText(pBook->m_strName, n, nCount));
             if (!MakeNew(pEntry))
             {
                 Log(kEntryAllocation, kIndentEntry);
@@ -2156,7 +2191,6 @@ int CSyncEngine::GetGWAddressBookRecords()
                 DeleteWrapper(pEntry);
                 continue;
             }
-            YieldToSync(0);
             pEntry->GetLongSlot9();
             if (SkippedEntryKind(pEntry->m_nObjectKind))
             {
@@ -2190,6 +2224,7 @@ int CSyncEngine::GetGWAddressRecords()
     YieldToSync(0);
     LogSection(kSectionGetAddressRecords);
     ClearRecordMap(erecmapGWEntries);
+    LoadEntryFieldNames();
     if (!m_pAddressMap || m_pAddressMap->IsEmpty())
     {
         Log(kListEmptyOf, kIndentDetail);
@@ -2640,7 +2675,7 @@ BOOL CSyncEngine::PassesGWNameTest(const SyncRecordEntry* pGW, const SyncRecordE
 
 int CSyncEngine::CompareField(SyncRecordEntry* pGW, SyncRecordEntry* pPDA, int nIndex)
 {
-    YieldToSync(0);
+    PacedYield();
     // An unmapped row reads as empty on the handheld side; it never differs, also where
     // the GroupWise side would take the display name.
     if (m_pFieldMap && nIndex >= 0 && nIndex < m_pFieldMap->GetCount() &&
@@ -2699,6 +2734,7 @@ int CSyncEngine::ComparePDARecords(int* pnItems)
     YieldToSync(0);
     const int nConflictType = m_nConflictType;
     const BOOL bAddressMode = SettingsStore::GetAddressListType() == 1;
+    const BOOL bLogging = SettingsStore::GetEnableLogging() != 0;
     const long nCount = (long)m_pPDARecordMap->GetCount();
     int nResult = 0;
     long nIndex = 0;
@@ -2708,7 +2744,9 @@ int CSyncEngine::ComparePDARecords(int* pnItems)
         SyncRecordEntry* pPDA = NULL;
         m_pPDARecordMap->GetNextAssoc(pos, dwKey, pPDA);
         ++nIndex;
-        YieldToSync(0);
+        const BOOL bShow = PaceDue();
+        if (bShow)
+            YieldToSync(0);
         if (Cancelled())
         {
             Log(CString(), kIndentSetting);
@@ -2722,13 +2760,20 @@ int CSyncEngine::ComparePDARecords(int* pnItems)
             break;
         }
         CString strLine;
-        strLine.Format(kProgressCount, nIndex, nCount);
-        SetStatus(IDC_SYNC_PROGRESS, strLine);
+        if (bShow)
+        {
+            strLine.Format(kProgressCount, nIndex, nCount);
+            SetStatus(IDC_SYNC_PROGRESS, strLine);
+        }
         const CContactRecord* pContact = pPDA->m_pContact;
-        strLine.Format(kPDARecordLine, (int)nIndex, (unsigned long)pPDA->m_dwRecordId,
-                       (unsigned)pPDA->m_dwRawAttributes, pContact ? (LPCSTR)pContact->m_strFirstName : "",
-                       pContact ? (LPCSTR)pContact->m_strLastName : "", pContact ? (LPCSTR)pContact->m_strCompany : "");
-        Log(strLine, kIndentDetail);
+        if (bLogging)
+        {
+            strLine.Format(kPDARecordLine, (int)nIndex, (unsigned long)pPDA->m_dwRecordId,
+                           (unsigned)pPDA->m_dwRawAttributes, pContact ? (LPCSTR)pContact->m_strFirstName : "",
+                           pContact ? (LPCSTR)pContact->m_strLastName : "",
+                           pContact ? (LPCSTR)pContact->m_strCompany : "");
+            Log(strLine, kIndentDetail);
+        }
         const DWORD dwRaw = pPDA->m_dwRawAttributes;
         const BOOL bCounted = (dwRaw & eattrModified) && !(dwRaw & (eattrArchived | eattrDeleted));
         if (bCounted)
@@ -2748,7 +2793,7 @@ int CSyncEngine::ComparePDARecords(int* pnItems)
             SyncRecordEntry* pCandidate = NULL;
             m_pGWRecordMap->GetNextAssoc(posGW, dwGWKey, pCandidate);
             ++nStep;
-            YieldToSync(0);
+            PacedYield();
             if (Cancelled())
             {
                 Log(CString(), kIndentSetting);
@@ -2874,6 +2919,7 @@ int CSyncEngine::CompareGWRecords(int* pnItems)
     SetStatus(IDC_SYNC_PROGRESS, CString());
     YieldToSync(0);
     const int nConflictType = m_nConflictType;
+    const BOOL bLogging = SettingsStore::GetEnableLogging() != 0;
     const long nCount = (long)m_pGWRecordMap->GetCount();
     int nResult = 0;
     long nIndex = 0;
@@ -2883,7 +2929,9 @@ int CSyncEngine::CompareGWRecords(int* pnItems)
         SyncRecordEntry* pGW = NULL;
         m_pGWRecordMap->GetNextAssoc(pos, dwKey, pGW);
         ++nIndex;
-        YieldToSync(0);
+        const BOOL bShow = PaceDue();
+        if (bShow)
+            YieldToSync(0);
         if (Cancelled())
         {
             Log(CString(), kIndentSetting);
@@ -2896,12 +2944,16 @@ int CSyncEngine::CompareGWRecords(int* pnItems)
             nResult = 1;
             break;
         }
-        SetStatus(IDC_SYNC_PROGRESS, ProgressText(pGW->m_strBookName, nIndex, nCount));
+        if (bShow)
+            SetStatus(IDC_SYNC_PROGRESS, ProgressText(pGW->m_strBookName, nIndex, nCount));
         CString strLine;
-        strLine.Format(kGWRecordLine, (int)nIndex, (unsigned long)pGW->m_dwRecordId, (unsigned)pGW->m_dwRawAttributes,
-                       (LPCSTR)pGW->m_strFirstName, (LPCSTR)pGW->m_strLastName, (LPCSTR)pGW->m_strOrganization,
-                       (LPCSTR)DisplayNameOf(pGW));
-        Log(strLine, kIndentDetail);
+        if (bLogging)
+        {
+            strLine.Format(kGWRecordLine, (int)nIndex, (unsigned long)pGW->m_dwRecordId,
+                           (unsigned)pGW->m_dwRawAttributes, (LPCSTR)pGW->m_strFirstName, (LPCSTR)pGW->m_strLastName,
+                           (LPCSTR)pGW->m_strOrganization, (LPCSTR)DisplayNameOf(pGW));
+            Log(strLine, kIndentDetail);
+        }
         const DWORD dwGWRaw = pGW->m_dwRawAttributes;
         if ((dwGWRaw & eattrModified) && !(dwGWRaw & eattrDeleted))
             ++m_nChangedCount;
@@ -2917,7 +2969,7 @@ int CSyncEngine::CompareGWRecords(int* pnItems)
             DWORD dwPDAKey = 0;
             SyncRecordEntry* pCandidate = NULL;
             m_pPDARecordMap->GetNextAssoc(posPDA, dwPDAKey, pCandidate);
-            YieldToSync(0);
+            PacedYield();
             if (Cancelled())
             {
                 Log(CString(), kIndentSetting);

@@ -121,6 +121,11 @@ public:
     int RecordsDiffer(SyncRecordEntry* pGW, SyncRecordEntry* pPDA);
     int CompareField(SyncRecordEntry* pGW, SyncRecordEntry* pPDA, int nIndex);
 
+    // The passes yield and show their progress per record, at most once in each pacing
+    // interval: PaceDue tells (and restarts the interval), PacedYield yields when due.
+    BOOL PaceDue();
+    void PacedYield();
+
     // Index 0-15 of a handheld category, -1 when the list does not hold it.
     int GetPDAAddressBookIndex(const CString& strCategory);
     // Creates m_pPDAAddressBookList when missing; 1 when it cannot be made.
@@ -156,6 +161,13 @@ public:
     CGWFolder* m_pNewItemFolder;
     CGWAddressBook* m_pSelectedAddressBook;
     GWQuerySettings* m_pQuerySettings;
+    DWORD m_dwLastPace;
+    // The GroupWise field names that the read passes take the name texts from, loaded
+    // once per pass.
+    CString m_strGWLastNameField;
+    CString m_strGWFirstNameField;
+    CString m_strGWCompanyField;
+    CString m_strGWNameField;
     // Settings keys under which the address-book map and the new categories were read:
     // the tables of one handheld user never serve another.
     CString m_strMapSettingsKey;
@@ -180,6 +192,7 @@ private:
     int OpenMappedBook(AddressBookMapEntry* pRow, CGWAddressBook** ppBook);
     BOOL FindAddressMapEntries(CGWAddressBookEntries* pEntries, const AddressMapEntry* pEntry,
                                BOOL bUseRecordId, CGWAddresses** ppFound);
+    void LoadEntryFieldNames();
     BOOL SizeLimitRefused(const CString& strName, DWORD dwCount, UINT nFocus);
     void ResetLinkFields(CGWAddressBookEntry* pEntry);
     // Compare passes.
