@@ -2,6 +2,8 @@
 // kind of change of a linked pair, and the name tests that pair unlinked records.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ContactRecord.h"
 #include "EngineTestSupport.h"
 #include "FieldMapEntry.h"
@@ -285,4 +287,14 @@ TEST_F(CompareTest, FieldsComparedByEntryKind)
     SyncRecordEntry* pPerson = AddGW(0, 0x40, "Lee", 1);
     EXPECT_EQ(0, m_engine.CompareField(pPerson, pPDA, 0));
     EXPECT_EQ(1, m_engine.CompareField(pPerson, pPDA, 1));
+}
+
+// Index 14 writes the custom field that it reads, also when a slot carries the Pager label.
+TEST_F(CompareTest, IndexFourteenWritesWhatItReads)
+{
+    SyncRecordEntry* pPDA = AddPDA(100, 0, "", "Lee");
+    pPDA->m_pContact->m_dwOptions = CContactRecord::OptionsWord(std::vector<int>{0, 1, 6, 2, 4}.data(), 0);
+    m_engine.SetPDAFieldValue(pPDA, 14, "custom text");
+    EXPECT_EQ(std::string("custom text"), (LPCSTR)m_engine.GetPDAFieldValue(pPDA, 14));
+    EXPECT_TRUE(pPDA->m_pContact->GetPhoneByLabel(6).IsEmpty());
 }

@@ -54,7 +54,8 @@ const char kMailbox[] = R"({
         "fields": {"PDA Record ID": "100", "PDA Revision Number": "4"}},
        {"name": "Not A Number", "kind": 1, "changes": 4, "fields": {"PDA Record ID": "12abc"}},
        {"name": "Ann \"The Boss\" Kay", "kind": 1, "changes": 2},
-       {"name": "Left Out", "kind": 4}]}]
+       {"name": "Left Out", "kind": 4},
+       {"name": "Room One", "kind": 2, "changes": 2, "fields": {"Office Phone Number": "555-9"}}]}]
 })";
 
 class GWReadTest : public ::testing::Test
@@ -135,7 +136,7 @@ TEST_F(GWReadTest, MappedBooksAreReadWithTheChangeCounterRevisionRule)
 {
     Connect();
     ASSERT_EQ(0, m_engine.GetGWAddressBookRecords());
-    EXPECT_EQ(7, m_engine.m_pGWRecordMap->GetCount()) << "kind 4 is left out";
+    EXPECT_EQ(8, m_engine.m_pGWRecordMap->GetCount()) << "kind 4 is left out";
 
     struct Expected
     {
@@ -197,14 +198,14 @@ TEST_F(GWReadTest, SizeLimitQuestionAnsweredAndTimedOut)
         ASSERT_EQ(1u, yes.Texts().size());
         EXPECT_NE(std::string::npos, yes.Texts()[0].find("Personal Address Book")) << yes.Texts()[0];
     }
-    EXPECT_EQ(7, m_engine.m_pGWRecordMap->GetCount());
+    EXPECT_EQ(8, m_engine.m_pGWRecordMap->GetCount());
 
     // While a synchronization runs the box counts down and answers No.
     SettingsStore::SetSessionActive(1);
     CCountdown::SetSecondLength(5);
     EXPECT_EQ(1, m_engine.GetGWAddressBookRecords());
     EXPECT_EQ(0, m_engine.m_pGWRecordMap->GetCount());
-    EXPECT_NE(std::string::npos, Log().find("Size Limit Exceeded: 8  ***"));
+    EXPECT_NE(std::string::npos, Log().find("Size Limit Exceeded: 9  ***"));
     EXPECT_NE(std::string::npos, ReadWholeFile(m_folder.File("HotSync.log")).find("Unable to process data from GroupWise"));
 }
 
@@ -297,7 +298,7 @@ TEST_F(GWReadTest, ASecondSynchronizationInTheSameLoad)
     SettingsStore::SetLoginUserID("jdoe");
     Connect();
     ASSERT_EQ(0, m_engine.GetGWAddressBookRecords());
-    EXPECT_EQ(7, m_engine.m_pGWRecordMap->GetCount());
+    EXPECT_EQ(8, m_engine.m_pGWRecordMap->GetCount());
 }
 
 // The login is taken from the settings at each connection: an emptied user id does not
@@ -342,4 +343,71 @@ TEST_F(GWReadTest, FieldMapDefaultsAndStoredRows)
     EXPECT_EQ(std::string("Company"), (LPCSTR)row(2)->m_strGWField);
     EXPECT_FALSE(row(1)->m_bMapped);
     EXPECT_NE(nullptr, m_engine.m_pGWFieldNames->Find("Office Phone Number"));
+}
+
+// One table names the GroupWise field of the work phone by entry kind: reading, comparing
+// and writing a resource's work phone all reach its office-phone field.
+TEST_F(GWReadTest, AResourceKeepsItsWorkPhoneInOneField)
+{
+    Connect();
+    ASSERT_EQ(0, m_engine.GetGWAddressBookRecords());
+    SyncRecordEntry* pRoom = Record("Room One");
+    ASSERT_NE(nullptr, pRoom);
+    CContactRecord* pContact = new CContactRecord(NULL, NULL);
+    pContact->m_strCompany = "kept";
+    pContact->ReadAddressBookEntry(&m_engine, pRoom->m_pGWBookEntry);
+    EXPECT_EQ(std::string("Room One"), (LPCSTR)pContact->m_strCompany);
+    EXPECT_EQ(std::string("555-9"), (LPCSTR)pContact->GetPhoneByLabel(0));
+
+    SyncRecordEntry pda(1, esrcPDARecord, esyncAddress, pContact, NULL);
+    EXPECT_EQ(0, m_engine.CompareField(pRoom, &pda, 3)) << "read and compare agree";
+    pContact->SetPhoneByLabel(0, "555-10");
+    EXPECT_EQ(1, m_engine.CompareField(pRoom, &pda, 3));
+    pContact->WriteAddressBookEntry(&m_engine, pRoom->m_pGWBookEntry);
+    EXPECT_EQ(0, m_engine.CompareField(pRoom, &pda, 3)) << "the write reaches the field that is read";
+    EXPECT_EQ(std::string("555-10"), (LPCSTR)m_engine.GetGWFieldValue(pRoom, 3));
+}
+
+// A field-map row that is not mapped leaves the handheld text as it is.
+TEST_F(GWReadTest, AnUnmappedRowLeavesTheHandheldText)
+{
+    Connect();
+    ASSERT_EQ(0, m_engine.GetGWAddressBookRecords());
+    CContactRecord contact(NULL, NULL);
+    contact.m_strCompany = "Talqo";
+    contact.m_strCustom[1] = "own";
+    contact.ReadAddressBookEntry(&m_engine, Record("Anna Lee")->m_pGWBookEntry);
+    EXPECT_EQ(std::string("Lee"), (LPCSTR)contact.m_strLastName);
+    EXPECT_EQ(std::string("Talqo"), (LPCSTR)contact.m_strCompany);
+    EXPECT_EQ(std::string("own"), (LPCSTR)contact.m_strCustom[1]);
+}
+
+TEST_F(GWReadTest, MissingLinkFieldsAreLookedForAgainAtEachSynchronization)
+{
+    SettingsStore::SetPDAFieldsMissing(1);
+    ASSERT_EQ(0, m_engine.StartSync());
+    EXPECT_EQ(0u, SettingsStore::GetPDAFieldsMissing());
+}
+
+TEST(AddressMapOrder, EntriesSortDescendingByBookAndOneRowPerCategory)
+{
+    AddressMapList list;
+    AddressBookMapList rows;
+    const char* const kBooks[][2] = {{"beta", "Business"}, {"Alpha", "Business"}, {"Gamma", "Personal"}};
+    for (const auto& b : kBooks)
+    {
+        AddressMapEntry* pEntry = new AddressMapEntry("n", "", 1, b[0], b[1], 0);
+        InsertSortedByName(&list, pEntry);
+        AddAddressBookMapEntry(&rows, pEntry);
+    }
+    std::string order;
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        order += std::string((LPCSTR)list.GetNext(pos)->m_strGWAddressBook) + " ";
+    EXPECT_EQ("Gamma beta Alpha ", order);
+    ASSERT_EQ(2, rows.GetCount());
+    EXPECT_EQ(std::string("beta"), (LPCSTR)rows.GetHead()->m_strGWAddressBook);
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+    while (!rows.IsEmpty())
+        delete rows.RemoveHead();
 }
