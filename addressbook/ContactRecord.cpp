@@ -429,3 +429,82 @@ void CContactRecord::WriteAddressBookEntry(CSyncEngine* pEngine, CGWAddressBookE
     for (int nField = efldAddress; nField <= efldNote; ++nField)
         pEngine->SetGWEntryFieldValue(pEntry, nField, *Field(nField));
 }
+
+// ----- "Contact Manager" notes ----------------------------------------------------------------
+
+#include "GWMessage.h"
+
+namespace
+{
+const char kRecordTypeField[] = "Contact Record Type";
+const char kRecordTypeContact[] = "0";
+const char kFullNameField[] = "Contact Full Name";
+
+// The note's fields in writing order, with the record's text of each.
+struct NoteField
+{
+    const char* pszName;
+    CString CContactRecord::*pMember;
+    int nPhone; // phone slot 0-4, custom field 10-13, or -1 for the member
+};
+const NoteField kNoteFields[] = {
+    {"Contact Last Name", &CContactRecord::m_strLastName, -1},
+    {"Contact First Name", &CContactRecord::m_strFirstName, -1},
+    {"Contact Middle Name", &CContactRecord::m_strMiddleName, -1},
+    {"Contact Title", &CContactRecord::m_strTitle, -1},
+    {"Contact Company", &CContactRecord::m_strCompany, -1},
+    {"Contact Business 1 Phone", NULL, 0},
+    {"Contact Home Phone", NULL, 1},
+    {"Contact Cellular", NULL, 2},
+    {"Contact Fax", NULL, 3},
+    {"Contact Email 1", NULL, 4},
+    {"Contact Business 1 Address", &CContactRecord::m_strAddress, -1},
+    {"Contact Pager", NULL, 10},
+    {"Contact InstantMe", NULL, 11},
+    {"Contact ICQ", NULL, 12},
+    {"Contact AIM", NULL, 13},
+};
+
+CString& NoteText(CContactRecord& r, const NoteField& f)
+{
+    if (f.pMember)
+        return r.*(f.pMember);
+    return f.nPhone < 10 ? r.m_strPhone[f.nPhone] : r.m_strCustom[f.nPhone - 10];
+}
+} // namespace
+
+void CContactRecord::ReadContactNote(CGWMessage* pNote)
+{
+    if (!pNote)
+        return;
+    static const int kNoteLabels[kPhoneCount] = {elblWork, elblHome, elblMobile, elblFax, elblEmail};
+    for (int i = 0; i < kPhoneCount; ++i)
+        m_nPhoneLabel[i] = kNoteLabels[i];
+    m_nDisplayPhone = 0;
+    for (size_t i = 0; i < _countof(kNoteFields); ++i)
+        NoteText(*this, kNoteFields[i]) = pNote->GetFieldValue(kNoteFields[i].pszName);
+    m_strCity.Empty();
+    m_strState.Empty();
+    m_strZipCode.Empty();
+    m_strCountry.Empty();
+    pNote->GetMessageText();
+    m_strNote = pNote->m_strMessageText;
+}
+
+void CContactRecord::WriteContactNote(CGWMessage* pNote)
+{
+    if (!pNote)
+        return;
+    pNote->SetFieldValue(kRecordTypeField, kRecordTypeContact);
+    for (size_t i = 0; i < _countof(kNoteFields); ++i)
+        pNote->SetFieldValue(kNoteFields[i].pszName, NoteText(*this, kNoteFields[i]));
+    pNote->SetMessageText(m_strNote);
+    CString strFullName;
+    if (!m_strFirstName.IsEmpty())
+        strFullName += m_strFirstName + " ";
+    if (!m_strMiddleName.IsEmpty())
+        strFullName += m_strMiddleName + " ";
+    strFullName += m_strLastName;
+    pNote->SetSubject(strFullName);
+    pNote->SetFieldValue(kFullNameField, strFullName);
+}

@@ -6,6 +6,7 @@
 
 class CSyncEngine;
 class CGWAddressBookEntry;
+class CGWMessage;
 
 // Handheld field numbers: the order of the packed texts and of the presence bits.
 enum
@@ -80,6 +81,10 @@ public:
     BOOL SetPhoneByLabel(int nLabel, const CString& strText);
     // The options word of the five labels and the display phone.
     static DWORD OptionsWord(const int* pnLabels, int nDisplayPhone);
+
+    // A "Contact Manager" note of GroupWise, by its named fields.
+    void ReadContactNote(CGWMessage* pNote);
+    void WriteContactNote(CGWMessage* pNote);
 
     // GroupWise address-book entries, through the engine's field map.
     void ReadAddressBookEntry(CSyncEngine* pEngine, CGWAddressBookEntry* pEntry);

@@ -1979,6 +1979,12 @@ void CSyncEngine::SetStatus(UINT nControl, const CString& strText)
         m_pCancelDlg->SetProgress(strText);
 }
 
+void CSyncEngine::LogAborted(LPCSTR pszLine)
+{
+    Log(CString(), kIndentSetting);
+    Log(pszLine, kIndentSetting);
+}
+
 BOOL CSyncEngine::Cancelled() const
 {
     return m_pCancelDlg && m_pCancelDlg->m_bCancelled;
@@ -2135,8 +2141,7 @@ int CSyncEngine::GetGWAddressBookRecords()
         YieldToSync(0);
         if (Cancelled())
         {
-            Log(CString(), kIndentSetting);
-            Log(kBookAborted, kIndentSetting);
+            LogAborted(kBookAborted);
             bEnded = TRUE;
             break;
         }
@@ -2218,6 +2223,31 @@ int CSyncEngine::GetGWAddressBookRecords()
     return nResult;
 }
 
+// The book of an "Address Map" entry: the wrapper of the previous entry's book is
+// looked up again, or a new one made for another book; its entries are listed.
+int CSyncEngine::OpenAddressMapBook(const AddressMapEntry* pMapEntry, CGWAddressBook*& pBook,
+                                    CString& strPreviousBook)
+{
+    if (!pBook || pMapEntry->m_strGWAddressBook.CompareNoCase(strPreviousBook) != 0)
+    {
+        DeleteWrapper(pBook);
+        if (!MakeNew(pBook))
+            return eopenFailed;
+    }
+    CGWAccount* pAccount = m_pGWSession ? m_pGWSession->m_pAccount : NULL;
+    if (!pAccount || !pAccount->GetAddressBooks() || !pAccount->m_pAddressBooks ||
+        !pAccount->m_pAddressBooks->ItemByName(pMapEntry->m_strGWAddressBook, &pBook))
+    {
+        DeleteWrapper(pBook);
+        strPreviousBook.Empty();
+        return eopenNotFound;
+    }
+    strPreviousBook = pMapEntry->m_strGWAddressBook;
+    if (!pBook->m_pEntries)
+        pBook->GetEntries();
+    return eopenOpened;
+}
+
 int CSyncEngine::GetGWAddressRecords()
 {
     int nResult = 1;
@@ -2245,7 +2275,6 @@ int CSyncEngine::GetGWAddressRecords()
     strLine.Format(kNamedTotal, kMultiSelectName, (unsigned long)nCount);
     Log(strLine, kIndentDetail);
 
-    CGWAccount* pAccount = m_pGWSession ? m_pGWSession->m_pAccount : NULL;
     CGWAddressBook* pBook = NULL;
     CGWAddresses* pFound = NULL;
     CGWAddress* pAddress = NULL;
@@ -2260,8 +2289,7 @@ int CSyncEngine::GetGWAddressRecords()
         YieldToSync(0);
         if (Cancelled())
         {
-            Log(CString(), kIndentSetting);
-            Log(kAddressAborted, kIndentSetting);
+            LogAborted(kAddressAborted);
             bEnded = TRUE;
             break;
         }
@@ -2269,25 +2297,14 @@ int CSyncEngine::GetGWAddressRecords()
         if (!pMapEntry || pMapEntry->m_strGWAddressBook.IsEmpty())
             continue;
         SetStatus(IDC_SYNC_PROGRESS, ProgressText(pMapEntry->m_strGWAddressBook, nNumber, nCount));
-        if (!pBook || pMapEntry->m_strGWAddressBook.CompareNoCase(strPreviousBook) != 0)
+        const int nOpened = OpenAddressMapBook(pMapEntry, pBook, strPreviousBook);
+        if (nOpened == eopenFailed)
         {
-            DeleteWrapper(pBook);
-            if (!MakeNew(pBook))
-            {
-                bEnded = TRUE;
-                break;
-            }
+            bEnded = TRUE;
+            break;
         }
-        if (!pAccount || !pAccount->GetAddressBooks() || !pAccount->m_pAddressBooks ||
-            !pAccount->m_pAddressBooks->ItemByName(pMapEntry->m_strGWAddressBook, &pBook))
-        {
-            DeleteWrapper(pBook);
-            strPreviousBook.Empty();
+        if (nOpened == eopenNotFound)
             continue;
-        }
-        strPreviousBook = pMapEntry->m_strGWAddressBook;
-        if (!pBook->m_pEntries)
-            pBook->GetEntries();
         if (!pBook->m_pEntries || !FindAddressMapEntries(pBook->m_pEntries, pMapEntry, TRUE, &pFound))
         {
             bEnded = TRUE;
@@ -2391,8 +2408,7 @@ int CSyncEngine::UnlinkGWAddressBookRecords(int)
         AddressBookMapEntry* pRow = m_pAddressBookMap->GetNext(pos);
         if (Cancelled())
         {
-            Log(CString(), kIndentSetting);
-            Log(kUnlinkBookAborted, kIndentSetting);
+            LogAborted(kUnlinkBookAborted);
             break;
         }
         SetStatus(IDC_SYNC_PROGRESS, CString());
@@ -2466,7 +2482,6 @@ int CSyncEngine::UnlinkGWAddressRecords(int)
     CString strLine;
     strLine.Format(kNamedTotal, kMultiSelectName, (unsigned long)nCount);
     Log(strLine, kIndentEntry);
-    CGWAccount* pAccount = m_pGWSession ? m_pGWSession->m_pAccount : NULL;
     CGWAddressBook* pBook = NULL;
     CGWAddresses* pFound = NULL;
     CGWAddress* pAddress = NULL;
@@ -2481,30 +2496,18 @@ int CSyncEngine::UnlinkGWAddressRecords(int)
         YieldToSync(0);
         if (Cancelled())
         {
-            Log(CString(), kIndentSetting);
-            Log(kUnlinkAddressAborted, kIndentSetting);
+            LogAborted(kUnlinkAddressAborted);
             break;
         }
         SetStatus(IDC_SYNC_PROGRESS, CString());
         if (!pMapEntry || pMapEntry->m_strGWAddressBook.IsEmpty())
             continue;
         SetStatus(IDC_SYNC_PROGRESS, ProgressText(pMapEntry->m_strGWAddressBook, nNumber, nCount));
-        if (!pBook || pMapEntry->m_strGWAddressBook.CompareNoCase(strPreviousBook) != 0)
-        {
-            DeleteWrapper(pBook);
-            if (!MakeNew(pBook))
-                break;
-        }
-        if (!pAccount || !pAccount->GetAddressBooks() || !pAccount->m_pAddressBooks ||
-            !pAccount->m_pAddressBooks->ItemByName(pMapEntry->m_strGWAddressBook, &pBook))
-        {
-            DeleteWrapper(pBook);
-            strPreviousBook.Empty();
+        const int nOpened = OpenAddressMapBook(pMapEntry, pBook, strPreviousBook);
+        if (nOpened == eopenFailed)
+            break;
+        if (nOpened == eopenNotFound)
             continue;
-        }
-        strPreviousBook = pMapEntry->m_strGWAddressBook;
-        if (!pBook->m_pEntries)
-            pBook->GetEntries();
         if (!pBook->m_pEntries || !FindAddressMapEntries(pBook->m_pEntries, pMapEntry, FALSE, &pFound))
             break;
         strLine.Format(kNamedTotalFound, (LPCSTR)pBook->m_strName, (unsigned long)pFound->m_nCount);
@@ -2720,18 +2723,26 @@ int CSyncEngine::RecordsDiffer(SyncRecordEntry* pGW, SyncRecordEntry* pPDA)
     return 0;
 }
 
-int CSyncEngine::ComparePDARecords(int* pnItems)
+// The common start of a compare pass: FALSE when the map has nothing to compare.
+BOOL CSyncEngine::BeginComparePass(LPCSTR pszTitle, const SyncRecordMap* pMap)
 {
-    LogSection(kSectionComparePDA, TRUE);
-    if (!m_pPDARecordMap || m_pPDARecordMap->IsEmpty())
+    LogSection(pszTitle, TRUE);
+    if (!pMap || pMap->IsEmpty())
     {
         Log(kListEmpty, kIndentDetail);
         Log(CString(), kIndentSetting);
-        return 0;
+        return FALSE;
     }
     SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_COMPARING));
     SetStatus(IDC_SYNC_PROGRESS, CString());
     YieldToSync(0);
+    return TRUE;
+}
+
+int CSyncEngine::ComparePDARecords(int* pnItems)
+{
+    if (!BeginComparePass(kSectionComparePDA, m_pPDARecordMap))
+        return 0;
     const int nConflictType = m_nConflictType;
     const BOOL bAddressMode = SettingsStore::GetAddressListType() == 1;
     const BOOL bLogging = SettingsStore::GetEnableLogging() != 0;
@@ -2749,8 +2760,7 @@ int CSyncEngine::ComparePDARecords(int* pnItems)
             YieldToSync(0);
         if (Cancelled())
         {
-            Log(CString(), kIndentSetting);
-            Log(kComparePDAAborted, kIndentSetting);
+            LogAborted(kComparePDAAborted);
             nResult = 1;
             break;
         }
@@ -2796,8 +2806,7 @@ int CSyncEngine::ComparePDARecords(int* pnItems)
             PacedYield();
             if (Cancelled())
             {
-                Log(CString(), kIndentSetting);
-                Log(kComparePDAStepAborted, kIndentSetting);
+                LogAborted(kComparePDAStepAborted);
                 nResult = 1;
                 break;
             }
@@ -2908,16 +2917,8 @@ int CSyncEngine::CompareGWRecords(int* pnItems)
     if (SettingsStore::GetConduitType() != eConduitTypeAddressBook)
         return 0;
     Log(CString(), kIndentSetting);
-    LogSection(kSectionCompareGW, TRUE);
-    if (!m_pGWRecordMap || m_pGWRecordMap->IsEmpty())
-    {
-        Log(kListEmpty, kIndentDetail);
-        Log(CString(), kIndentSetting);
+    if (!BeginComparePass(kSectionCompareGW, m_pGWRecordMap))
         return 0;
-    }
-    SetStatus(IDC_SYNC_STATUS, Ellipsis(IDS_ENGINE_COMPARING));
-    SetStatus(IDC_SYNC_PROGRESS, CString());
-    YieldToSync(0);
     const int nConflictType = m_nConflictType;
     const BOOL bLogging = SettingsStore::GetEnableLogging() != 0;
     const long nCount = (long)m_pGWRecordMap->GetCount();
@@ -2934,8 +2935,7 @@ int CSyncEngine::CompareGWRecords(int* pnItems)
             YieldToSync(0);
         if (Cancelled())
         {
-            Log(CString(), kIndentSetting);
-            Log(kCompareGWAborted, kIndentSetting);
+            LogAborted(kCompareGWAborted);
             nResult = 1;
             break;
         }
@@ -2972,8 +2972,7 @@ int CSyncEngine::CompareGWRecords(int* pnItems)
             PacedYield();
             if (Cancelled())
             {
-                Log(CString(), kIndentSetting);
-                Log(kCompareGWStepAborted, kIndentSetting);
+                LogAborted(kCompareGWStepAborted);
                 nResult = 1;
                 break;
             }

@@ -187,12 +187,21 @@ private:
     // Read passes.
     void SetStatus(UINT nControl, const CString& strText);
     BOOL Cancelled() const;
+    void LogAborted(LPCSTR pszLine);
+    BOOL BeginComparePass(LPCSTR pszTitle, const SyncRecordMap* pMap);
     int AddGWRecord(CGWAddressBook* pBook, CGWAddressBookEntry* pEntry, const CString& strCategory,
                     const CString& strBookName, CGWAddressBook* pMappedBook, long nNumber, BOOL bAddressMode);
     int OpenMappedBook(AddressBookMapEntry* pRow, CGWAddressBook** ppBook);
     BOOL FindAddressMapEntries(CGWAddressBookEntries* pEntries, const AddressMapEntry* pEntry,
                                BOOL bUseRecordId, CGWAddresses** ppFound);
     void LoadEntryFieldNames();
+    enum
+    {
+        eopenOpened,
+        eopenFailed,  // no wrapper could be made: the pass ends
+        eopenNotFound // GroupWise has no such book: the next entry follows
+    };
+    int OpenAddressMapBook(const AddressMapEntry* pMapEntry, CGWAddressBook*& pBook, CString& strPreviousBook);
     BOOL SizeLimitRefused(const CString& strName, DWORD dwCount, UINT nFocus);
     void ResetLinkFields(CGWAddressBookEntry* pEntry);
     // Compare passes.
