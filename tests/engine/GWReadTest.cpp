@@ -411,3 +411,20 @@ TEST(AddressMapOrder, EntriesSortDescendingByBookAndOneRowPerCategory)
     while (!rows.IsEmpty())
         delete rows.RemoveHead();
 }
+
+// An account that the running client reports under the placeholder name takes the name of
+// the client's first folder list entry.
+TEST_F(GWReadTest, ThePlaceholderAccountNameIsRepairedWhileTheClientRuns)
+{
+    std::string mailbox = kMailbox;
+    mailbox.replace(mailbox.find("\"displayName\": \"John Doe\""), strlen("\"displayName\": \"John Doe\""),
+                    "\"displayName\": \"$$$\", \"clientName\": \"Jane Roe\"");
+    std::ofstream(m_folder.File("jdoe.json"), std::ios::binary | std::ios::trunc) << mailbox;
+    GwStandInSetRunning(TRUE);
+    ASSERT_EQ(0, m_engine.StartSync());
+    const int nConnected = m_engine.ConnectToGroupWise(0);
+    GwStandInSetRunning(FALSE);
+    ASSERT_EQ(1, nConnected);
+    EXPECT_EQ(std::string("Jane Roe"), (LPCSTR)m_engine.m_pGWSession->m_pAccount->m_pOwnerAddress->m_strName);
+    EXPECT_NE(std::string::npos, Log().find("Connect via Secondary")) << Log();
+}
