@@ -11,6 +11,9 @@
 #include "Registry.h"
 #include "SettingsStore.h"
 #include "SyncTypes.h"
+#include "ContactRecord.h"
+#include "SyncCancelDlg.h"
+#include "SyncRecordEntry.h"
 
 namespace
 {
@@ -355,8 +358,200 @@ int CPDAAddressDatabase::WriteRecord(SyncRawRecord& record)
     return (int)nResult;
 }
 
-int CPDAAddressDatabase::GetPDARecords(BYTE*) { return 0; }
 int CPDAAddressDatabase::PutGroupWiseRecordsToPDA(BYTE*, int) { return 0; }
 int CPDAAddressDatabase::PutPDARecordsToGroupWise(BYTE*, int) { return 0; }
 int CPDAAddressDatabase::UpdatePDARecords(BYTE*) { return 0; }
 int CPDAAddressDatabase::ResolveAddressRecords(BYTE*) { return 0; }
+
+// ----- Reading the handheld address records -------------------------------------------------
+
+namespace
+{
+const char kSectionGetPDARecords[] = "Get PDA Records";
+const char kNothingToDo[] = "Nothing to do - List empty";
+const char kTotalRecords[] = "Total Records: %d";
+const char kReadAborted[] = "*** Get PDA Address Book Data Aborted ***";
+const char kProgress[] = "%ld of %ld";
+const char kSkipPrivate[] = "Skip private";
+const char kRecordLine[] = "#%05d   ID: %08lu   0x%02X   \"%s\" - \"%s\" - \"%s\" - \"%s\"";
+const char kMalformedRecord[] = "Error: Malformed address record #%05d   ID: %08lu: %s";
+const char kReadDone[] = "Get Records done: %ld    \"%s\"";
+const char kReadFailed[] = "Error: Unable to read PDA record: %ld";
+const struct
+{
+    long nCode;
+    const char* pszName;
+} kReadEndCodes[] = {{SYNCERR_RECORD_BUSY, "SYNCERR_RECORD_BUSY"},
+                     {SYNCERR_COMM_NOT_INIT, "SYNCERR_COMM_NOT_INIT"},
+                     {SYNCERR_NO_FILES_OPEN, "SYNCERR_NO_FILES_OPEN"},
+                     {SYNCERR_REMOTE_BAD_ARG, "SYNCERR_REMOTE_BAD_ARG"},
+                     {SYNCERR_REMOTE_MEM, "SYNCERR_REMOTE_MEM"},
+                     {SYNCERR_REMOTE_SYS, "SYNCERR_REMOTE_SYS"},
+                     {SYNCERR_LOST_CONNECTION, "SYNCERR_LOST_CONNECTION"}};
+const int kIndentSection = 0;
+const int kIndentDetail = 1;
+const int kIndentRecord = 2;
+} // namespace
+
+int CPDAAddressDatabase::GetPDARecords(BYTE* pHandle)
+{
+    m_pEngine->LogSection(kSectionGetPDARecords, TRUE);
+    const DWORD dwType = SettingsStore::GetConduitType();
+    int nResult = 0;
+    if ((dwType == eConduitTypeAddressBook && m_pEngine->m_nDataType == esyncAddress) ||
+        (dwType == eConduitTypeContactManager && m_pEngine->m_nDataType == esyncContact))
+        nResult = ReadPDARecords(pHandle, TRUE) != 0 ? 1 : 0;
+    m_pEngine->Log(CString(), kIndentSection);
+    return nResult;
+}
+
+int CPDAAddressDatabase::ReadPDARecords(BYTE* pHandle, BOOL bMappedOnly)
+{
+    CSyncEngine* pEngine = m_pEngine;
+    CSyncCancelDlg* pDlg = pEngine->m_pCancelDlg && pEngine->m_pCancelDlg->GetSafeHwnd() ? pEngine->m_pCancelDlg : NULL;
+    WORD wCount = 0;
+    long nCode = SyncGetDBRecordCount(*pHandle, &wCount);
+    if (nCode != SYNCERR_NONE)
+        return (int)nCode;
+    if (wCount == 0)
+    {
+        pEngine->Log(kNothingToDo, kIndentDetail);
+        return 0;
+    }
+    CString strLine;
+    strLine.Format(kTotalRecords, (int)wCount);
+    pEngine->Log(strLine, kIndentDetail);
+    const CString strReading = LoadResString(IDS_ENGINE_READING) + "...";
+    if (pDlg)
+        pDlg->SetStatus(strReading, "");
+    YieldToSync(0);
+    AddressBookMapList* pRows =
+        SettingsStore::GetAddressListType() == 1 ? pEngine->m_pAddressMapBooks : pEngine->m_pAddressBookMap;
+    BOOL bAborted = pDlg && pDlg->m_bCancelled;
+    if (!bAborted)
+        SyncResetRecordIndex(*pHandle);
+
+    BYTE* pBuffer = new BYTE[kRecordBufferSize];
+    const DWORD dwDirection = (DWORD)pEngine->m_nDirection;
+    const BOOL bResyncAll = SettingsStore::GetResyncAllPDA() != 0;
+    const BOOL bPrivateAllowed = SettingsStore::GetPrivateAddresses() != 0;
+    int nResult = 0;
+    // Record indexes are 16-bit: the walk ends with the last one a database can hold.
+    for (DWORD dwIndex = 0; !bAborted && dwIndex <= 0xFFFF; ++dwIndex)
+    {
+        const WORD wIndex = (WORD)dwIndex;
+        if (pDlg && pDlg->m_bCancelled)
+        {
+            bAborted = TRUE;
+            break;
+        }
+        if (pEngine->PaceDue())
+        {
+            strLine.Format(kProgress, (long)wIndex, (long)wCount);
+            if (pDlg)
+                pDlg->SetProgress(strLine);
+            else
+                YieldToSync(0);
+        }
+        memset(pBuffer, 0, kRecordBufferSize);
+        CContactRecord* pContact = new CContactRecord(pHandle, NULL);
+        SyncRawRecord& header = pContact->RawRecordHeader;
+        header.m_wRecordIndex = wIndex;
+        header.m_pBuffer = pBuffer;
+        header.m_wBufferSize = kRecordBufferSize;
+        nCode = SyncReadRecordByIndex(&header);
+        if (nCode != SYNCERR_NONE)
+        {
+            delete pContact;
+            const char* pszName = NULL;
+            for (size_t i = 0; i < _countof(kReadEndCodes); ++i)
+                if (kReadEndCodes[i].nCode == nCode)
+                    pszName = kReadEndCodes[i].pszName;
+            if (nCode == SYNCERR_NOT_FOUND)
+                pEngine->Log(CString(), kIndentDetail);
+            else
+            {
+                if (pszName)
+                    strLine.Format(kReadDone, nCode, pszName);
+                else
+                    strLine.Format(kReadFailed, nCode);
+                pEngine->Log(strLine, kIndentDetail);
+                // A walk that ends on a failure leaves a partial map: the road stops.
+                nResult = (int)nCode;
+            }
+            break;
+        }
+        // The category of this record alone names its book.
+        CategoryEntry* pCategory = NULL;
+        CString strBook;
+        int bFound = GetCategoryIndex(header.m_sCategory, pRows, &pCategory, strBook, bMappedOnly);
+        if (bMappedOnly && !bFound)
+        {
+            delete pCategory;
+            delete pContact;
+            continue;
+        }
+        pContact->m_bPrivate = (header.m_bAttributes & SYNC_REC_PRIVATE) ? TRUE : FALSE;
+        if (pContact->m_bPrivate && !bPrivateAllowed)
+        {
+            pEngine->Log(kSkipPrivate, kIndentRecord);
+            delete pCategory;
+            delete pContact;
+            continue;
+        }
+        const DWORD dwSize = header.m_dwRecordSize < kRecordBufferSize ? header.m_dwRecordSize : kRecordBufferSize;
+        CString strError;
+        if (!pContact->Unpack(pBuffer, dwSize, strError))
+        {
+            strLine.Format(kMalformedRecord, (int)wIndex, (unsigned long)header.m_dwRecordId, (LPCSTR)strError);
+            pEngine->Log(strLine, kIndentRecord);
+            delete pCategory;
+            delete pContact;
+            continue;
+        }
+        SyncRecordEntry* pEntry =
+            new SyncRecordEntry(pEngine->m_bActive, esrcPDARecord, pEngine->m_nDataType, pContact, NULL);
+        if (!pEntry->m_pContact)
+        {
+            // Only address and contact records are carried.
+            delete pEntry;
+            delete pContact;
+            delete pCategory;
+            continue;
+        }
+        DWORD dwRaw = header.m_bAttributes;
+        if (dwDirection == esyncPCtoPDA)
+            dwRaw = 0;
+        else if (bResyncAll)
+            dwRaw |= eattrModified;
+        pEntry->m_dwRawAttributes = dwRaw;
+        pEntry->m_dwRecordId = header.m_dwRecordId;
+        if (bFound && pCategory)
+        {
+            pContact->m_strCategory = pCategory->m_strName;
+            pEntry->m_strCategory = pCategory->m_strName;
+            pContact->m_strGWAddressBook = strBook;
+            pEntry->m_strBookName = strBook;
+        }
+        delete pCategory;
+        if (SettingsStore::GetEnableLogging())
+        {
+            strLine.Format(kRecordLine, (int)wIndex, (unsigned long)pEntry->m_dwRecordId, (unsigned)dwRaw,
+                           (LPCSTR)pEntry->m_strCategory, (LPCSTR)pContact->m_strFirstName,
+                           (LPCSTR)pContact->m_strLastName, (LPCSTR)pContact->m_strCompany);
+            pEngine->Log(strLine, kIndentRecord);
+        }
+        if (pEngine->AddRecordId(pEntry))
+            delete pEntry;
+    }
+    if (bAborted)
+    {
+        pEngine->Log(CString(), kIndentSection);
+        pEngine->Log(kReadAborted, kIndentDetail);
+    }
+    if (pDlg)
+        pDlg->SetProgress("");
+    YieldToSync(0);
+    delete[] pBuffer;
+    return nResult;
+}

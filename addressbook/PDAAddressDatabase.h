@@ -34,6 +34,10 @@ public:
     // others' results are not examined). They come with the road; until then each
     // reads and writes nothing.
     int GetPDARecords(BYTE* pHandle);
+    // Files every record of the open database in the engine's handheld map; with
+    // bMappedOnly, only those of mapped categories. 0, or the Sync Manager code of a failed
+    // count or read (the map is then partial).
+    int ReadPDARecords(BYTE* pHandle, BOOL bMappedOnly);
     int PutGroupWiseRecordsToPDA(BYTE* pHandle, int bFlag);
     int PutPDARecordsToGroupWise(BYTE* pHandle, int bFlag);
     int UpdatePDARecords(BYTE* pHandle);

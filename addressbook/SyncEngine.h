@@ -10,6 +10,10 @@
 
 class CSyncCancelDlg;
 class CGWSession;
+class CGWAddressBookEntry;
+class CGWAddressBookEntries;
+class CGWAddresses;
+class CGWFieldDefinitions;
 class CGWFolder;
 class CGWAddressBook;
 class SyncRecordEntry;
@@ -33,6 +37,13 @@ enum
     erecmapGWEntries = 2,
     erecmapPDA = 3
 };
+
+// Inserts the entry before the first one whose GroupWise book sorts below it (without
+// regard to case): the list stays in descending order of book name. Returns 0.
+int InsertSortedByName(AddressMapList* pList, AddressMapEntry* pEntry);
+// Gives the entry's category a row (with the entry's book, type 2) unless one exists.
+// 0, or 1 when the row cannot be made.
+int AddAddressBookMapEntry(AddressBookMapList* pList, const AddressMapEntry* pEntry);
 
 class CSyncEngine : public SyncSessionInfo
 {
@@ -64,6 +75,56 @@ public:
     int EnsurePDAFields(CGWAddressBook* pBook);
     int WriteNewAddressCategories();
     int ReadNewAddressCategories(int bKeep);
+
+    // Field map and GroupWise field definitions.
+    int LoadPDAFieldNames();
+    int AddFieldDefinitionNames(CGWFieldDefinitions* pDefinitions);
+    int ReadAddressBookFieldDefinitions();
+    int WriteAddressBookFieldMap();
+    int ReadAddressBookFieldMap(int bUseDefaults);
+
+    // Address map.
+    int WriteAddressMap();
+    int ReadAddressMap(int bKeep);
+    int LocateAddressMapEntry(AddressMapEntry* pEntry);
+
+    // The GroupWise connection: 1 logged in and prepared, 0 failure.
+    int ConnectToGroupWise(int nUnused);
+
+    // Record fields by handheld field index.
+    CString GetPDAFieldValue(const SyncRecordEntry* pEntry, int nIndex);
+    CString GetGWFieldValue(const SyncRecordEntry* pEntry, int nIndex);
+    CString GetGWEntryFieldValue(CGWAddressBookEntry* pEntry, int nIndex);
+    int SetPDAFieldValue(SyncRecordEntry* pEntry, int nIndex, const CString& strText);
+    int SetGWFieldValue(SyncRecordEntry* pEntry, int nIndex, const CString& strText);
+    int SetGWEntryFieldValue(CGWAddressBookEntry* pEntry, int nIndex, const CString& strText);
+    // The GroupWise index that holds the work phone of an entry of that kind: 3 (the
+    // field map's row) or the office-phone index.
+    static int WorkPhoneIndex(long nEntryKind);
+    // Whether a GroupWise value stands behind the index: the office-phone index, or a
+    // field-map row that is mapped and names a field.
+    BOOL IsGWFieldMapped(int nIndex) const;
+    // The text of a link field as a number; a text that is not a decimal number reads as
+    // 0 and is logged.
+    DWORD ParseLinkNumber(const CString& strText, LPCSTR pszField);
+
+    // GroupWise unlink and read passes: 0 completed, 1 aborted or failed.
+    int GetGWAddressBookRecords();
+    int GetGWAddressRecords();
+    int UnlinkGWAddressBookRecords(int nUnused);
+    int UnlinkGWAddressRecords(int nUnused);
+    int RenameAddressMapEntry(const CString& strNewName, const CString& strOldName);
+
+    // Record comparison: 0, or 1 when a map slot holds no record or the pass was cancelled.
+    int ComparePDARecords(int* pnItems);
+    int CompareGWRecords(int* pnItems);
+    int RecordsDiffer(SyncRecordEntry* pGW, SyncRecordEntry* pPDA);
+    int CompareField(SyncRecordEntry* pGW, SyncRecordEntry* pPDA, int nIndex);
+
+    // The passes yield and show their progress per record, at most once in each pacing
+    // interval: PaceDue tells (and restarts the interval), PacedYield yields when due.
+    BOOL PaceDue();
+    void PacedYield();
 
     // Index 0-15 of a handheld category, -1 when the list does not hold it.
     int GetPDAAddressBookIndex(const CString& strCategory);
@@ -100,6 +161,13 @@ public:
     CGWFolder* m_pNewItemFolder;
     CGWAddressBook* m_pSelectedAddressBook;
     GWQuerySettings* m_pQuerySettings;
+    DWORD m_dwLastPace;
+    // The GroupWise field names that the read passes take the name texts from, loaded
+    // once per pass.
+    CString m_strGWLastNameField;
+    CString m_strGWFirstNameField;
+    CString m_strGWCompanyField;
+    CString m_strGWNameField;
     // Settings keys under which the address-book map and the new categories were read:
     // the tables of one handheld user never serve another.
     CString m_strMapSettingsKey;
@@ -110,6 +178,37 @@ public:
 
 private:
     void LogSettingsBlock();
+    // Connection steps.
+    void BuildLogin();
+    void RepairPlaceholderNames();
+    void LogAccountDetails();
+    void ChooseNewItemFolder();
+    void CreateMappingLists();
+    // Read passes.
+    void SetStatus(UINT nControl, const CString& strText);
+    BOOL Cancelled() const;
+    void LogAborted(LPCSTR pszLine);
+    BOOL BeginComparePass(LPCSTR pszTitle, const SyncRecordMap* pMap);
+    int AddGWRecord(CGWAddressBook* pBook, CGWAddressBookEntry* pEntry, const CString& strCategory,
+                    const CString& strBookName, CGWAddressBook* pMappedBook, long nNumber, BOOL bAddressMode);
+    int OpenMappedBook(AddressBookMapEntry* pRow, CGWAddressBook** ppBook);
+    BOOL FindAddressMapEntries(CGWAddressBookEntries* pEntries, const AddressMapEntry* pEntry,
+                               BOOL bUseRecordId, CGWAddresses** ppFound);
+    void LoadEntryFieldNames();
+    enum
+    {
+        eopenOpened,
+        eopenFailed,  // no wrapper could be made: the pass ends
+        eopenNotFound // GroupWise has no such book: the next entry follows
+    };
+    int OpenAddressMapBook(const AddressMapEntry* pMapEntry, CGWAddressBook*& pBook, CString& strPreviousBook);
+    BOOL SizeLimitRefused(const CString& strName, DWORD dwCount, UINT nFocus);
+    void ResetLinkFields(CGWAddressBookEntry* pEntry);
+    // Compare passes.
+    BOOL PassesPDANameTest(const SyncRecordEntry* pGW, const SyncRecordEntry* pPDA);
+    BOOL PassesGWNameTest(const SyncRecordEntry* pGW, const SyncRecordEntry* pPDA);
+    long EntryKind(const SyncRecordEntry* pGW) const;
+    BOOL IgnoredSystemBook(const SyncRecordEntry* pGW) const;
     void ReleaseOpenedBooks();
     CString AddressBookMapKey() const;
     CString NewAddressCategoriesKey() const;

@@ -7,8 +7,6 @@ namespace {
 
 // Names under which formulas reach an entry's own name and address.
 const char* const kNameFields[] = {"Name", "Display Name", "Full Name", "DisplayName"};
-const char* const kEmailFields[] = {"E-Mail Address", "E-mail Address", "Email Address", "EMail Address",
-                                    "Internet Address", "E-Mail", "Email"};
 
 bool Named(const std::string& name, const char* const* list, size_t n)
 {
@@ -29,7 +27,7 @@ bool EntrySubject::Field(const std::string& name, std::string& text, double& dat
         text = e_.name;
         return true;
     }
-    if (Named(name, kEmailFields, sizeof kEmailFields / sizeof *kEmailFields)) {
+    if (IsEntryEmailField(name)) {
         text = e_.email;
         return true;
     }

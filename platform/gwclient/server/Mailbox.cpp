@@ -150,6 +150,35 @@ FieldValue* FindField(std::vector<FieldValue>& fields, const std::string& name)
     return const_cast<FieldValue*>(FindField(static_cast<const std::vector<FieldValue>&>(fields), name));
 }
 
+bool IsEntryEmailField(const std::string& name)
+{
+    static const char* const kNames[] = {"E-Mail Address", "E-mail Address", "Email Address", "EMail Address",
+                                         "Internet Address", "E-Mail", "Email"};
+    for (const char* n : kNames)
+        if (_stricmp(name.c_str(), n) == 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+const char kEntryEmailField[] = "E-Mail Address";
+
+// An entry's e-mail field and its address are one value: the field follows the address,
+// and an entry with an address has the field.
+void KeepEmailField(Entry& e)
+{
+    for (FieldValue& f : e.fields)
+        if (IsEntryEmailField(f.name)) {
+            f.value = e.email;
+            return;
+        }
+    if (!e.email.empty())
+        e.fields.push_back({kEntryEmailField, e.email, 1});
+}
+
+} // namespace
+
 long KindOfClass(const std::string& className)
 {
     std::string c = className;
@@ -360,6 +389,10 @@ void Mailbox::Load(const json& doc)
                     e.changes = Num(je, "changes", 0);
                     if (je.contains("fields"))
                         e.fields = LoadFields(je.at("fields"));
+                    for (const FieldValue& f : e.fields)
+                        if (IsEntryEmailField(f.name) && e.email.empty())
+                            e.email = f.value;
+                    KeepEmailField(e);
                     b.entries.push_back(e.id);
                     entries[e.id] = std::move(e);
                 }
@@ -784,6 +817,7 @@ bool Mailbox::Apply(const json& op)
             e.emailType = op.at("emailType").get<std::string>();
             e.kind = op.at("kind").get<long>();
             e.changes = 2;  // the entry and its address
+            KeepEmailField(e);
             b->entries.push_back(e.id);
             entries[e.id] = e;
         } else if (kind == "entry.set") {
@@ -796,6 +830,7 @@ bool Mailbox::Apply(const json& op)
                 target = value;
                 ++e->changes;
             }
+            KeepEmailField(*e);
         } else if (kind == "entry.del") {
             Entry* e = FindEntry(op.at("id").get<long>());
             if (!e)
@@ -824,6 +859,8 @@ bool Mailbox::Apply(const json& op)
                 fields.push_back({name, value, Num(op, "type", 1)});
                 counted = value.empty() ? 1 : 2;  // the field, then its value
             }
+            if (e && IsEntryEmailField(name))
+                e->email = value;  // the same value as the entry's address
             if (e)
                 e->changes += counted;
             else if (counted)

@@ -93,6 +93,8 @@ long KindOfClass(const std::string& className);
 // A custom field by name, without regard to case; null when there is none.
 FieldValue* FindField(std::vector<FieldValue>& fields, const std::string& name);
 const FieldValue* FindField(const std::vector<FieldValue>& fields, const std::string& name);
+// Whether a field name names an entry's own e-mail address (as formulas read it too).
+bool IsEntryEmailField(const std::string& name);
 
 class Mailbox {
 public:
