@@ -154,6 +154,27 @@ TEST_F(PDARecordsTest, AFailedCountStopsTheRoad)
     EXPECT_EQ(0, m_engine.m_pPDARecordMap->GetCount());
 }
 
+TEST_F(PDARecordsTest, ALinkLostWithinTheWalkStopsTheRoad)
+{
+    for (const char* pszLast : {"Lee", "Kay", "Ng", "Ode"})
+        Write(Packed(pszLast), 1, 0);
+    ASSERT_EQ(0, SyncCloseDB(m_bHandle));
+    // The link goes after two records have been read.
+    const std::string ini = "[System]\r\nLinkLostAfterReads=2\r\n";
+    HANDLE h = CreateFileA(m_folder.File("handheld.ini").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD n = 0;
+    WriteFile(h, ini.data(), (DWORD)ini.size(), &n, NULL);
+    CloseHandle(h);
+    ASSERT_EQ(0, SyncOpenDB("AddressDB", 0, &m_bHandle, 0xC0));
+
+    EXPECT_EQ(SYNCERR_LOST_CONNECTION, m_db.ReadPDARecords(&m_bHandle, TRUE));
+    m_engine.ClearRecordMap(erecmapPDA);
+    ASSERT_EQ(0, SyncCloseDB(m_bHandle));
+    ASSERT_EQ(0, SyncOpenDB("AddressDB", 0, &m_bHandle, 0xC0));
+    EXPECT_EQ(1, m_db.GetPDARecords(&m_bHandle)) << "a partial map is never taken for the whole";
+}
+
 TEST_F(PDARecordsTest, AnEmptyDatabaseHasNothingToDo)
 {
     EXPECT_EQ(0, m_db.GetPDARecords(&m_bHandle));

@@ -46,6 +46,7 @@ HandheldInfo CHandheldIni::Read(const std::string& dir)
     info.m_dwRamSize = Number(path, kSystem, "RamSize", kDefaultRamSize);
     info.m_dwFreeRam = Number(path, kSystem, "FreeRam", kDefaultFreeRam);
     info.m_bLinkLost = Number(path, kSystem, "LinkLost", "0") != 0;
+    info.m_dwLinkLostAfterReads = Number(path, kSystem, "LinkLostAfterReads", "0");
     return info;
 }
 

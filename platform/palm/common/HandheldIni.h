@@ -17,6 +17,7 @@ struct HandheldInfo
     DWORD       m_dwRamSize = 0;
     DWORD       m_dwFreeRam = 0;
     bool        m_bLinkLost = false;
+    DWORD       m_dwLinkLostAfterReads = 0; // 0: never
 };
 
 class CHandheldIni

@@ -18,6 +18,10 @@
 //            RamSize=8388608  FreeRam=4194304
 //            LinkLost=0                  (1: the link is gone; SyncRegisterConduit
 //                                         answers SYNCERR_LOST_CONNECTION)
+//            LinkLostAfterReads=0        (N > 0: once N records have been read since
+//                                         the latest database open or create, every
+//                                         further record read answers
+//                                         SYNCERR_LOST_CONNECTION)
 //
 // Databases opened or created in a session live in memory. SyncCloseDB writes a changed
 // database back atomically (temporary file, then rename); a database that is never

@@ -39,6 +39,14 @@ template <class F> long WithRecord(SyncRawRecord* pRec, F f)
         return SYNCERR_REMOTE_BAD_ARG;
     return CSyncSession::Instance().WithDb(pRec->m_bFileHandle, [&](CSyncDatabase& db) { return f(db, *pRec); });
 }
+
+// A record read, unless the link is lost (handheld.ini LinkLostAfterReads).
+template <class F> long ReadRecord(SyncRawRecord* pRec, F f)
+{
+    if (pRec && !CSyncSession::Instance().CountRecordRead())
+        return SYNCERR_LOST_CONNECTION;
+    return WithRecord(pRec, f);
+}
 }
 
 SYNC_API long PALM_CALL SyncRegisterConduit(DWORD* pdwHandle)
@@ -168,19 +176,19 @@ SYNC_API long PALM_CALL SyncResetRecordIndex(BYTE bHandle)
 
 SYNC_API long PALM_CALL SyncReadRecordByIndex(SyncRawRecord* pRec)
 {
-    return WithRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadByIndex(r); });
+    return ReadRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadByIndex(r); });
 }
 SYNC_API long PALM_CALL SyncReadRecordById(SyncRawRecord* pRec)
 {
-    return WithRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadById(r); });
+    return ReadRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadById(r); });
 }
 SYNC_API long PALM_CALL SyncReadNextRecInCategory(SyncRawRecord* pRec)
 {
-    return WithRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadNextInCategory(r); });
+    return ReadRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadNextInCategory(r); });
 }
 SYNC_API long PALM_CALL SyncReadNextModifiedRec(SyncRawRecord* pRec)
 {
-    return WithRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadNextModified(r); });
+    return ReadRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadNextModified(r); });
 }
 SYNC_API long PALM_CALL SyncWriteRec(SyncRawRecord* pRec)
 {

@@ -1,6 +1,7 @@
 #include "SyncSession.h"
 #include "FileIO.h"
 #include "HandheldFolder.h"
+#include "HandheldIni.h"
 #include <cstring>
 
 namespace {
@@ -70,6 +71,30 @@ long CSyncSession::NewHandle(BYTE& bHandle) const
     return SYNCERR_TOO_MANY_OPEN;
 }
 
+DWORD CSyncSession::ReadLimit() const
+{
+    std::string dir;
+    return CHandheldFolder::Get(dir) ? CHandheldIni::Read(dir).m_dwLinkLostAfterReads : 0;
+}
+
+void CSyncSession::SetReadLimit(DWORD dwLimit)
+{
+    m_dwReadLimit = dwLimit;
+    m_dwReads = 0;
+}
+
+bool CSyncSession::CountRecordRead()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_dwReadLimit)
+        return true;
+    if (m_dwReads < m_dwReadLimit) {
+        ++m_dwReads;
+        return true;
+    }
+    return false;
+}
+
 long CSyncSession::Open(const char* pszName, int nCardNo, BYTE* pbHandle, BYTE bMode)
 {
     if (!pbHandle)
@@ -78,6 +103,7 @@ long CSyncSession::Open(const char* pszName, int nCardNo, BYTE* pbHandle, BYTE b
     long err = PathOf(pszName, nCardNo, path);
     if (err)
         return err;
+    const DWORD dwReadLimit = ReadLimit();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (IsOpen(path))
         return SYNCERR_ALREADY_OPEN;
@@ -94,6 +120,7 @@ long CSyncSession::Open(const char* pszName, int nCardNo, BYTE* pbHandle, BYTE b
     if (!db->Load(image))
         return SYNCERR_BAD_DB_FILE;
     m_open[handle] = std::move(db);
+    SetReadLimit(dwReadLimit);
     *pbHandle = handle;
     return SYNCERR_NONE;
 }
@@ -108,6 +135,7 @@ long CSyncSession::Create(SyncCreateDbInfo* pInfo)
         return err;
     if (pInfo->m_wFlags & kResourceDbFlag)
         return SYNCERR_BAD_OPERATION;
+    const DWORD dwReadLimit = ReadLimit();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (IsOpen(path) || CFileIO::Exists(path))
         return SYNCERR_ALREADY_EXISTS;
@@ -117,6 +145,7 @@ long CSyncSession::Create(SyncCreateDbInfo* pInfo)
     std::unique_ptr<CSyncDatabase> db(new CSyncDatabase(handle, path, SYNC_OPEN_READ | SYNC_OPEN_WRITE));
     db->InitNew(*pInfo);
     m_open[handle] = std::move(db);
+    SetReadLimit(dwReadLimit);
     pInfo->m_bFileHandle = handle;
     return SYNCERR_NONE;
 }
@@ -138,6 +167,7 @@ long CSyncSession::DeleteDb(const char* pszName, int nCardNo)
     const long err = PathOf(pszName, nCardNo, path);
     if (err)
         return err;
+    const DWORD dwReadLimit = ReadLimit();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (IsOpen(path))
         return SYNCERR_ALREADY_OPEN;

@@ -18,6 +18,10 @@ public:
     long Close(BYTE bHandle);
     long DeleteDb(const char* pszName, int nCardNo);
 
+    // Counts one record read; false once the reads that handheld.ini allows since the
+    // latest open or create (LinkLostAfterReads) are used up.
+    bool CountRecordRead();
+
     // Runs f on the open database of the handle, under the session's lock.
     template <class F> long WithDb(BYTE bHandle, F f)
     {
@@ -30,10 +34,14 @@ private:
     // The database file of a name on the handheld, or an error code.
     long PathOf(const char* pszName, int nCardNo, std::string& path) const;
     bool IsOpen(const std::string& path) const;
+    DWORD ReadLimit() const;
+    void SetReadLimit(DWORD dwLimit);
     long NewHandle(BYTE& bHandle) const;
 
     std::mutex m_mutex;
     std::map<BYTE, std::unique_ptr<CSyncDatabase>> m_open;
     std::set<DWORD> m_registrations;
     DWORD m_dwNextRegistration = 1;
+    DWORD m_dwReadLimit = 0;
+    DWORD m_dwReads = 0;
 };
