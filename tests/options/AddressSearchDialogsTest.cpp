@@ -11,6 +11,7 @@
 #include "CategoryEntry.h"
 #include "DialogDriver.h"
 #include "GWAddressBook.h"
+#include "LanguageLibrary.h"
 #include "OptionsIds.h"
 #include "PageTestSupport.h"
 #include "SettingsStore.h"
@@ -296,4 +297,62 @@ TEST_F(SearchDialogsTest, DialogsWithoutSelectionStayOpenOnOk)
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_EQ(2, nTicks);
     EXPECT_TRUE(dlg.m_strPDAAddressBook.IsEmpty());
+}
+
+// Shows each dialog in turn for a screenshot: KW_SHOT_DIR names a folder in which a
+// ready-N file asks for shot N and a done-N file says it was taken.
+TEST_F(SearchDialogsTest, DISABLED_ShowEachDialogForScreenshots)
+{
+    char szDir[MAX_PATH] = "";
+    ASSERT_NE(0u, GetEnvironmentVariableA("KW_SHOT_DIR", szDir, sizeof(szDir)));
+    const std::string strDir = szDir;
+    int nShot = 0;
+    auto Shoot = [&](CDialog& dlg) {
+        std::string strDone;
+        CDialogDriver driver([&](HWND hDlg, int) {
+            if (strDone.empty())
+            {
+                RedrawWindow(hDlg, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                strDone = strDir + "\\done-" + std::to_string(nShot);
+                std::string strReady = strDir + "\\ready-" + std::to_string(nShot);
+                CloseHandle(CreateFileA(strReady.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+                return true;
+            }
+            if (GetFileAttributesA(strDone.c_str()) == INVALID_FILE_ATTRIBUTES)
+                return true;
+            CDialogDriver::Press(hDlg, IDCANCEL);
+            return false;
+        }, 50);
+        dlg.DoModal();
+        ++nShot;
+    };
+    CAddNoticeDlg add;
+    Shoot(add);
+    CApplyNoticeDlg apply;
+    Shoot(apply);
+    CSearchAddressBookDlg search;
+    Shoot(search);
+    CGWAddressBook* pBook = Book("Frequent Contacts");
+    CSelectAddressDlg* pSelect = new CSelectAddressDlg;
+    pSelect->m_strPosition = "3 of 12";
+    pSelect->m_pCandidates->AddTail(Candidate("Ann Lee", "ann.lee@sales.example.com", pBook));
+    pSelect->m_pCandidates->AddTail(Candidate("Ann Lee", "alee@support.example.com", pBook));
+    Shoot(*pSelect);
+    delete pSelect;
+    CSelectHHAddressBookDlg hh;
+    hh.m_strDisplayName = "Ann Lee";
+    hh.m_strEmailAddress = "ann.lee@sales.example.com";
+    hh.m_strGWAddressBook = "Frequent Contacts";
+    hh.m_strPosition = "3 of 12";
+    Shoot(hh);
+    CAddSummaryDlg summary;
+    summary.m_strAdded = "9";
+    summary.m_strExisting = "1";
+    summary.m_strMissing = "2    " + LoadResString(IDS_ABS_NOT_FOUND);
+    summary.m_strChosen = "12";
+    Shoot(summary);
+    AddressMapEntry record("Ann Lee", "ann@example.com", 2, "Sales", "Business", 0);
+    CChangeAddressBooksDlg change(NULL);
+    change.m_pRecord = &record;
+    Shoot(change);
 }
