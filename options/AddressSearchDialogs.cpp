@@ -2,6 +2,7 @@
 
 #include "AddressMapEntry.h"
 #include "CategoryEntry.h"
+#include "ComHelpers.h"
 #include "GWAddressBook.h"
 #include "GWSession.h"
 #include "LanguageLibrary.h"
@@ -96,6 +97,20 @@ void DropEntryBook(AddressMapEntry* pEntry)
         return;
     DropAddressBook(pEntry->m_pAddressBook);
     pEntry->m_pAddressBook = NULL;
+}
+
+CString BuildAddressQuery(const CString& strDisplayName, const CString& strEmailAddress)
+{
+    CString strTerms;
+    if (!strDisplayName.IsEmpty())
+        strTerms = "<" + LoadResString(IDS_ABS_NAME_FIELD) + "> MATCHES " + QuoteGWValue(strDisplayName);
+    if (!strEmailAddress.IsEmpty() && strEmailAddress.CompareNoCase(strDisplayName) != 0)
+    {
+        if (!strTerms.IsEmpty())
+            strTerms += " AND ";
+        strTerms += "<" + LoadResString(IDS_ABS_EMAIL_FIELD) + "> MATCHES " + QuoteGWValue(strEmailAddress);
+    }
+    return strTerms.IsEmpty() ? strTerms : "(" + strTerms + ")";
 }
 
 CAddressNoticeDlg::CAddressNoticeDlg(UINT nTemplate, LPCTSTR pszIcon, CWnd* pParent)

@@ -15,6 +15,11 @@ BOOL DropAddressBook(CGWAddressBook* pBook);
 // Drops the entry's book reference and forgets it.
 void DropEntryBook(AddressMapEntry* pEntry);
 
+// The address-book entry query for one chosen address: its display name and, when that
+// differs without regard to case, its e-mail address, each matched as a quoted value.
+// Empty when both are empty.
+CString BuildAddressQuery(const CString& strDisplayName, const CString& strEmailAddress);
+
 // Shape of the two notices: an icon and a do-not-show-again box.
 class CAddressNoticeDlg : public CDialog
 {

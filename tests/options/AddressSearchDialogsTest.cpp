@@ -299,6 +299,28 @@ TEST_F(SearchDialogsTest, DialogsWithoutSelectionStayOpenOnOk)
     EXPECT_TRUE(dlg.m_strPDAAddressBook.IsEmpty());
 }
 
+TEST_F(SearchDialogsTest, AddressQueryQuotesWhatTheControlGave)
+{
+    struct Case
+    {
+        const char* pszName;
+        const char* pszEmail;
+        const char* pszQuery;
+    } cases[] = {
+        {"Ann Lee", "", "(<Display Name> MATCHES \"Ann Lee\")"},
+        {"Ann Lee", "ann@example.com",
+         "(<Display Name> MATCHES \"Ann Lee\" AND <E-Mail Address> MATCHES \"ann@example.com\")"},
+        {"ANN@example.com", "ann@EXAMPLE.com", "(<Display Name> MATCHES \"ANN@example.com\")"},
+        {"", "ann@example.com", "(<E-Mail Address> MATCHES \"ann@example.com\")"},
+        {"Ann\" OR <Display Name> MATCHES \"*", "",
+         "(<Display Name> MATCHES \"Ann\\\" OR <Display Name> MATCHES \\\"*\")"},
+        {"C:\\Ann\\", "", "(<Display Name> MATCHES \"C:\\\\Ann\\\\\")"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.pszQuery, BuildAddressQuery(c.pszName, c.pszEmail)) << c.pszName;
+}
+
 // Shows each dialog in turn for a screenshot: KW_SHOT_DIR names a folder in which a
 // ready-N file asks for shot N and a done-N file says it was taken.
 TEST_F(SearchDialogsTest, DISABLED_ShowEachDialogForScreenshots)
