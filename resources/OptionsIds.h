@@ -188,3 +188,30 @@
 #define IDC_NEWAB_PDA_NAME           1131
 #define IDC_NEWAB_GW_NAME            1254
 #define IDC_NEWAB_PDA_LABEL          1257
+
+// Address-book search dialogs (templates 10011, 12054 to 12059)
+#define IDS_ABS_EMAIL_FIELD          156
+#define IDS_ABS_NAME_FIELD           157
+#define IDS_ABS_NAME_COLUMN          3075
+#define IDS_ABS_NOT_FOUND            3133
+#define IDD_SELECT_ADDRESS           10011
+#define IDD_CHANGE_ADDRESS_BOOKS     12054
+#define IDD_SELECT_HH_ADDRESS_BOOK   12055
+#define IDD_APPLY_NOTICE             12056
+#define IDD_ADD_NOTICE               12057
+#define IDD_ADD_SUMMARY              12058
+#define IDD_SEARCH_ADDRESS_BOOK      12059
+#define IDC_ABS_PDA_COMBO            1212
+#define IDC_ABS_GW_COMBO             1215
+#define IDC_ABS_CHOSEN               1219
+#define IDC_ABS_APPLY_ALL            1269
+#define IDC_ABS_NAME                 1272
+#define IDC_ABS_EMAIL                1274
+#define IDC_ABS_GW_BOOK              1277
+#define IDC_ABS_POSITION             1280
+#define IDC_ABS_ADDED                1282
+#define IDC_ABS_EXISTING             1284
+#define IDC_ABS_MISSING              1286
+#define IDC_ABS_ICON                 1287
+#define IDC_ABS_CANDIDATES           2000
+#define IDC_ABS_DONT_SHOW            2177
