@@ -109,6 +109,15 @@ void PointAway()
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5);
 }
 
+int s_nSetText = 0;
+
+LRESULT CALLBACK CountSetText(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (nMsg == WM_SETTEXT)
+        ++s_nSetText;
+    return DefSubclassProc(hWnd, nMsg, wParam, lParam);
+}
+
 bool IsSubclassedBy(HWND hWnd, void* pfnProc)
 {
     // Exported by ordinal only.
@@ -269,13 +278,8 @@ TEST_F(ControlPainterTest, NothingStaysHookedAfterTheModuleIsUnloaded)
     ASSERT_GT(pfnCount(), 10);
 
     // Another chained subclass on top of the painter's.
-    static int s_nSetText = 0;
     s_nSetText = 0;
-    SUBCLASSPROC pfnCounter = [](HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) -> LRESULT {
-        if (m == WM_SETTEXT)
-            ++s_nSetText;
-        return DefSubclassProc(h, m, w, l);
-    };
+    SUBCLASSPROC pfnCounter = &CountSetText;
     ASSERT_TRUE(SetWindowSubclass(hEdit, pfnCounter, 7, 0));
     PointAt(hEdit);
     PumpUntil([] { return false; }, 300);
