@@ -1,5 +1,7 @@
 #pragma once
-// Texts of the options sheet's custom controls (interface-language library).
+// Texts of the options sheet's custom controls (interface-language library). The two
+// column titles of the field map are the texts of the Address Book Map page's columns,
+// defined with that page's strings.
 #define IDS_FIELDMAP_GW_COLUMN   3101
 #define IDS_FIELDMAP_PDA_COLUMN  3102
 #define IDS_SELECT_LIST_COLUMN   3052
