@@ -35,6 +35,13 @@ BOOL ClassIs(HWND hWnd, LPCSTR pszClass)
     return lstrcmpiA(szClass, pszClass) == 0;
 }
 
+// The window or one of its children has the focus.
+BOOL FocusInside(HWND hWnd)
+{
+    HWND hFocus = GetFocus();
+    return hFocus == hWnd || (hFocus != NULL && GetParent(hFocus) == hWnd);
+}
+
 void SubclassChild(HWND hWnd)
 {
     CControlPainter::GetInstance().SubclassControl(GetWindow(hWnd, GW_CHILD));
@@ -189,11 +196,7 @@ public:
         return CPaintedControl::WindowProc(nMsg, wParam, lParam);
     }
 
-    BOOL HasFocus() override
-    {
-        HWND hFocus = GetFocus();
-        return hFocus == m_hWnd || (hFocus != NULL && GetParent(hFocus) == m_hWnd);
-    }
+    BOOL HasFocus() override { return FocusInside(m_hWnd); }
 
     void DrawFrame(HDC hDC, RECT rc) override
     {
@@ -370,11 +373,7 @@ public:
         return CPaintedControl::WindowProc(nMsg, wParam, lParam);
     }
 
-    BOOL HasFocus() override
-    {
-        HWND hFocus = GetFocus();
-        return hFocus == m_hWnd || (hFocus != NULL && GetParent(hFocus) == m_hWnd);
-    }
+    BOOL HasFocus() override { return FocusInside(m_hWnd); }
 };
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "CalendarPopup.h"
 #include "ControlsTestIds.h"
+#include "ControlsTestSupport.h"
 #include "DateTimeHelpers.h"
 #include "RoundButton.h"
 
@@ -30,16 +31,6 @@ BEGIN_MESSAGE_MAP(COwnerDlg, CDialog)
     ON_COMMAND(kNotifyId, OnNotified)
 END_MESSAGE_MAP()
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 std::string Date(const COleDateTime& dt)
 {
     return (LPCSTR)dt.Format("%Y-%m-%d");
@@ -51,12 +42,7 @@ class CalendarPopupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        HINSTANCE hOld = AfxGetResourceHandle();
-        AfxSetResourceHandle(GetModuleHandleA(NULL));
-        BOOL bCreated = m_owner.Create(IDD_CONTROLS_TEST);
-        AfxSetResourceHandle(hOld);
-        ASSERT_TRUE(bCreated);
-        m_owner.SetWindowPos(NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        ASSERT_TRUE(CreateTestDialog(m_owner, IDD_CONTROLS_TEST));
     }
     void TearDown() override
     {

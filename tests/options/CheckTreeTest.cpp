@@ -10,6 +10,7 @@
 
 #include "CheckTreeCtrl.h"
 #include "ControlsTestIds.h"
+#include "ControlsTestSupport.h"
 #include "LanguageLibrary.h"
 #include "OptionControlIds.h"
 
@@ -45,12 +46,7 @@ protected:
 
     void SetUp() override
     {
-        HINSTANCE hOld = AfxGetResourceHandle();
-        AfxSetResourceHandle(GetModuleHandleA(NULL));
-        BOOL bCreated = m_dlg.Create(IDD_CONTROLS_TEST);
-        AfxSetResourceHandle(hOld);
-        ASSERT_TRUE(bCreated);
-        m_dlg.SetWindowPos(NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        ASSERT_TRUE(CreateTestDialog(m_dlg, IDD_CONTROLS_TEST));
         CCheckTreeCtrl& tree = m_dlg.m_tree;
         tree.m_pStateImages = new CImageList;
         ASSERT_TRUE(tree.m_pStateImages->Create(IDB_CHECK_TREE_STATES, 16, 1, RGB(0, 255, 0)));

@@ -12,6 +12,7 @@
 
 #include "CellChoiceList.h"
 #include "ControlsTestIds.h"
+#include "ControlsTestSupport.h"
 #include "EditListCtrl.h"
 #include "FieldMapEntry.h"
 #include "FieldMapRow.h"
@@ -46,16 +47,6 @@ BEGIN_MESSAGE_MAP(CHostDlg, CDialog)
     ON_COMMAND(kFieldMapEditedCommand, OnEdited)
 END_MESSAGE_MAP()
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 CSyncEngine* Engine()
 {
     static CSyncConduitApp s_app;
@@ -83,13 +74,7 @@ protected:
             m_entries.back()->m_strPDAField = pszField;
         }
         m_entries[0]->m_strGWField = "Last Name";
-        // The test's own template lies in the test program.
-        HINSTANCE hOld = AfxGetResourceHandle();
-        AfxSetResourceHandle(GetModuleHandleA(NULL));
-        BOOL bCreated = m_dlg.Create(IDD_CONTROLS_TEST);
-        AfxSetResourceHandle(hOld);
-        ASSERT_TRUE(bCreated);
-        m_dlg.SetWindowPos(NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        ASSERT_TRUE(CreateTestDialog(m_dlg, IDD_CONTROLS_TEST));
         m_dlg.m_list.InitColumns();
         m_dlg.m_list.SetOwnerPage(&m_dlg, &m_dlg.m_bNoticeShown);
         for (auto& entry : m_entries)
