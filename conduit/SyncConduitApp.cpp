@@ -9,6 +9,7 @@
 #include <CondMgr.h>
 
 #include <AppServices.h>
+#include <ControlPainter.h>
 #include <Countdown.h>
 #include <LanguageLibrary.h>
 #include <Paths.h>
@@ -73,6 +74,10 @@ const int kConduitNameBufferSize = 256;
 const int kUserNameChars = 64;
 
 CSyncConduitApp* g_pApp = NULL;
+
+// Initialisations of the library in this load. The flat look of the control painter is
+// installed only for an initialisation that finds the count above zero.
+int g_nInitCount = 0;
 }
 
 BEGIN_MESSAGE_MAP(CSyncConduitApp, CWinApp)
@@ -105,6 +110,8 @@ void CSyncConduitApp::WinHelp(DWORD, UINT)
 
 BOOL CSyncConduitApp::InitInstance()
 {
+    if (g_nInitCount++ > 0)
+        CControlPainter::GetInstance().InstallHook(kPainterCurrentThread, ePainterDialogs);
     AfxEnableControlContainer();
     SetCrtLocale(LC_ALL, ".ACP");
     SetCurrentFolder(GetModuleFolder(FALSE), TRUE);
@@ -142,6 +149,7 @@ BOOL CSyncConduitApp::InitInstance()
 
 int CSyncConduitApp::ExitInstance()
 {
+    --g_nInitCount;
     if (m_hLanguageDll != NULL)
     {
         FreeLanguageDll();

@@ -1,0 +1,29 @@
+#pragma once
+// Test-only dialog of the control painter tests: one control of every kind it paints.
+#define IDD_PAINTER_TEST        9100
+#define IDC_PT_DEFAULT          9101
+#define IDC_PT_PUSH             9102
+#define IDC_PT_CHECK            9103
+#define IDC_PT_RADIO            9104
+#define IDC_PT_GROUP            9105
+#define IDC_PT_OWNERDRAW        9106
+#define IDC_PT_FLAT             9107
+#define IDC_PT_EDIT             9108
+#define IDC_PT_READONLY         9109
+#define IDC_PT_PLAINEDIT        9110
+#define IDC_PT_BUDDY            9111
+#define IDC_PT_UPDOWN           9112
+#define IDC_PT_DROPDOWN         9113
+#define IDC_PT_SIMPLECOMBO      9114
+#define IDC_PT_LISTBOX          9115
+#define IDC_PT_TREE             9116
+#define IDC_PT_LIST             9117
+#define IDC_PT_DATETIME         9118
+#define IDC_PT_SCROLLBAR        9119
+#define IDC_PT_IPADDRESS        9120
+#define IDC_PT_TRACKBAR         9121
+#define IDC_PT_TAB              9122
+#define IDC_PT_PLAINHEADER      9123
+#define IDC_PT_TOOLBAR          9125
+#define IDC_PT_FLATTOOLBAR      9126
+#define IDC_PT_TALLEDIT         9127
