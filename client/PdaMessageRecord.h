@@ -2,6 +2,7 @@
 // One record of "KWMsgDB": a mail message, appointment, task, note or phone message as
 // the handheld client application keeps it.
 #include <afxcoll.h>
+#include <afxdisp.h>
 
 #include "SyncMgr.h"
 
@@ -63,6 +64,13 @@ public:
     // The entries that Pack writes: at most 255, and with "Limit Type" 2 at most
     // "Limit Recipients".
     int RecipientCountToWrite() const;
+
+    // Handheld time: seconds since 1904-01-01 00:00:00 local, 0 for no time.
+    static DWORD ToHandheldTime(const COleDateTime& dt);
+    static COleDateTime FromHandheldTime(DWORD dwSeconds);
+    // The item's own date: the task's Date2, the appointment's or note's Date1, else
+    // MessageDate; 0 when it has none.
+    DWORD GetItemDateField() const;
 
     void SetItemType(int nItemType);
     void RemoveRecipients();

@@ -394,9 +394,6 @@ int CSyncClientApp::ChooseSyncStatus(WORD wMsgRecordCount, WORD wRecordsWritten,
 
 int CSyncClientApp::ProcessPDARecords() { return 0; }
 int CSyncClientApp::ProcessGroupWiseRecords() { return 0; }
-int CSyncClientApp::RemoveOldMessages() { return 0; }
-int CSyncClientApp::SortPdaRecords() { return 0; }
-int CSyncClientApp::ReadMessageDatabase() { return 0; }
 void CSyncClientApp::ShowSendFailures() {}
 
 // ----- Status window ---------------------------------------------------------------------

@@ -426,9 +426,9 @@ TEST_F(ClientSession, MessageRecordsAreAddedWithTheirIdAndReplacedInPlace)
     app.CloseDatabase(&app.m_MessageDB.m_bHandle, &app.m_bMsgDBOpen);
     app.m_pParams = NULL;
     std::vector<StoredRecord> records = ReadDatabase(m_world->m_handheld.m_path, "KWMsgDB");
-    ASSERT_EQ(1u, records.size());
-    EXPECT_EQ(dwId, records[0].dwId);
-    EXPECT_EQ(expected, records[0].bytes);
+    ASSERT_EQ(2u, records.size()); // the header record and the one message record
+    EXPECT_EQ(dwId, records[1].dwId);
+    EXPECT_EQ(expected, records[1].bytes);
 }
 
 TEST_F(ClientSession, DamagedFolderRecordIsLoggedAndSkipped)
