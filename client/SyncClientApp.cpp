@@ -22,6 +22,8 @@
 #include "SyncCancelDlg.h"
 #include "SyncEngine.h"
 #include "SyncTypes.h"
+#include "TimedNoticeDialog.h"
+#include "FoundationIds.h"
 
 namespace
 {
@@ -394,7 +396,14 @@ int CSyncClientApp::ChooseSyncStatus(WORD wMsgRecordCount, WORD wRecordsWritten,
 
 int CSyncClientApp::ProcessPDARecords() { return 0; }
 int CSyncClientApp::ProcessGroupWiseRecords() { return 0; }
-void CSyncClientApp::ShowSendFailures() {}
+void CSyncClientApp::ShowSendFailures()
+{
+    CTimedNoticeDialog* pNotice = new CTimedNoticeDialog(NULL);
+    pNotice->m_strText.Format("%u", static_cast<unsigned>(m_wSendFailures));
+    pNotice->ShowTimed(IDS_COUNTDOWN_UNIT, kMessageSeconds);
+    YieldToSync(0);
+    delete pNotice;
+}
 
 // ----- Status window ---------------------------------------------------------------------
 
