@@ -94,6 +94,8 @@ public:
     int InsertSorted(CPdaMessageRecord* pRecord, CPtrList& records);
     // 23:59:59 of the day nValue units of nType before dtNow; FALSE for a type outside
     // 0 days, 1 weeks, 2 months, 3 years, or a failed move.
+    // Records whose folder key names no folder record move to the mailbox folder.
+    int MoveOrphansToMailbox();
     static BOOL RemovalCutoff(const COleDateTime& dtNow, int nValue, int nType, COleDateTime& dtCutoff);
 
     // Folder identifiers: GroupWise "7." is handheld "0.".

@@ -8,6 +8,7 @@
 #include "DateTimeHelpers.h"
 #include "GWClientSyncParams.h"
 #include "LanguageLibrary.h"
+#include "PdaFolderRecord.h"
 #include "PdaMessageRecord.h"
 #include "SessionDialogIds.h"
 #include "SyncCancelDlg.h"
@@ -289,4 +290,54 @@ int CSyncClientApp::RemoveOldMessages()
     DeleteRecordList(records);
     LogNumber(kRemovedTotal, nRemoved, 1);
     return nResult;
+}
+
+// ----- Records whose folder the handheld no longer knows ---------------------------------
+
+int CSyncClientApp::MoveOrphansToMailbox()
+{
+    // Without folder records every folder is unknown; nothing is moved then.
+    if (m_UserPrefs.m_FolderRecords.IsEmpty())
+        return 0;
+    const CString strMailbox = ToHandheldFolderId(m_UserPrefs.m_strMailboxFolder);
+    POSITION pos = m_MessageDB.m_IdMap.GetStartPosition();
+    while (pos)
+    {
+        CString strKey;
+        void* p = NULL;
+        m_MessageDB.m_IdMap.GetNextAssoc(pos, strKey, p);
+        CPdaMessageRecord* pRecord = static_cast<CPdaMessageRecord*>(p);
+        YieldToSync(0);
+        BOOL bKnown = FALSE;
+        for (POSITION posFolder = m_UserPrefs.m_FolderRecords.GetHeadPosition(); posFolder && !bKnown;)
+        {
+            const CPdaFolderRecord* pFolder =
+                static_cast<const CPdaFolderRecord*>(m_UserPrefs.m_FolderRecords.GetNext(posFolder));
+            bKnown = pFolder->m_strID.CompareNoCase(pRecord->m_strFolderKey) == 0;
+        }
+        if (bKnown)
+            continue;
+        // The record moves by writing it anew first; the old one goes only once the new
+        // one is there.
+        SyncRawRecord old = pRecord->m_rec;
+        old.m_pBuffer = NULL;
+        old.m_wBufferSize = 0;
+        const CString strOldKey = pRecord->m_strFolderKey;
+        char szOldKey[CPdaMessageRecord::eFolderKeySize];
+        memcpy(szOldKey, pRecord->m_szFolderKey, sizeof(szOldKey));
+        pRecord->m_strFolderKey = strMailbox;
+        memset(pRecord->m_szFolderKey, 0, sizeof(pRecord->m_szFolderKey));
+        strncpy(pRecord->m_szFolderKey, strMailbox, CPdaMessageRecord::eFolderKeySize - 1);
+        if (CPdaMessageRecord::WriteToDatabase(m_MessageDB, *pRecord, FALSE) == 0)
+        {
+            SyncDeleteRec(&old);
+            continue;
+        }
+        // Not written: the record stays as the handheld holds it.
+        pRecord->m_strFolderKey = strOldKey;
+        memcpy(pRecord->m_szFolderKey, szOldKey, sizeof(szOldKey));
+        CPdaUserPreferences::FreeRecordBuffer(pRecord->m_rec);
+        pRecord->m_rec = old;
+    }
+    return 0;
 }

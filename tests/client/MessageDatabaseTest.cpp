@@ -6,11 +6,13 @@
 
 #include "ClientSettings.h"
 #include "ClientTestSupport.h"
+#include "Countdown.h"
+#include "GWCall.h"
 #include "DateTimeHelpers.h"
 #include "GWClientSyncParams.h"
 #include "LanguageLibrary.h"
 #include "PdaMessageRecord.h"
-#include "PdaNoteInfo.h"
+#include "PdaFolderRecord.h"
 #include "SyncClientApp.h"
 
 using namespace clienttest;
@@ -262,5 +264,58 @@ TEST_F(MessageDatabase, ReadingRefusesAMissingOrForeignHeader)
                                {foreign, MessageBytes({"k1", "f", "", "x", 1})}));
     Open();
     EXPECT_EQ(1, m_app->ReadMessageDatabase());
+}
+} // namespace
+
+namespace
+{
+void IgnoreBox(LPCSTR, UINT) {}
+
+TEST_F(MessageDatabase, OrphansMoveToTheMailboxNewRecordFirst)
+{
+    Make({MessageBytes({"k1", "0.1", "", "known", 1}), MessageBytes({"k2", "0.77", "", "orphan", 2})});
+    std::vector<StoredRecord> before = Records();
+    Open();
+    ASSERT_EQ(0, m_app->ReadMessageDatabase());
+    // Without folder records nothing is taken as an orphan.
+    EXPECT_EQ(0, m_app->MoveOrphansToMailbox());
+    m_app->CloseDatabase(&m_app->m_MessageDB.m_bHandle, &m_app->m_bMsgDBOpen);
+    std::vector<StoredRecord> unchanged = ReadDatabase(m_world->m_handheld.m_path, "KWMsgDB");
+    ASSERT_EQ(before.size(), unchanged.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i].bytes, unchanged[i].bytes);
+
+    Open();
+    CPdaFolderRecord* pFolder = new CPdaFolderRecord;
+    pFolder->m_strID = "0.1";
+    m_app->m_UserPrefs.m_FolderRecords.AddTail(pFolder);
+    m_app->m_UserPrefs.m_strMailboxFolder = "7.";
+    // A handheld without the space for the new record keeps the old one.
+    CCountdown::SetSecondLength(1);
+    GWSetMessageHook(IgnoreBox);
+    WriteHandheldIni(m_world->m_handheld.m_path, "10");
+    EXPECT_EQ(0, m_app->MoveOrphansToMailbox());
+    std::vector<StoredRecord> kept = Records();
+    ASSERT_EQ(before.size(), kept.size());
+    EXPECT_EQ(before[2].dwId, kept[2].dwId);
+    EXPECT_EQ(before[2].bytes, kept[2].bytes);
+
+    WriteHandheldIni(m_world->m_handheld.m_path);
+    Open();
+    EXPECT_EQ(0, m_app->MoveOrphansToMailbox());
+    GWSetMessageHook(NULL);
+    CCountdown::SetSecondLength(0);
+    std::vector<StoredRecord> after = Records();
+    ASSERT_EQ(3u, after.size());
+    EXPECT_EQ(before[1].dwId, after[1].dwId);
+    EXPECT_EQ(before[1].bytes, after[1].bytes);
+    // The orphan was written anew under the mailbox folder, and the old record is gone.
+    CPdaMessageRecord moved;
+    ASSERT_EQ(0, moved.Unpack(reinterpret_cast<const BYTE*>(after[2].bytes.data()),
+                              static_cast<DWORD>(after[2].bytes.size())));
+    EXPECT_EQ(CString("orphan"), moved.m_strSubject);
+    EXPECT_EQ(CString("0."), moved.m_strFolderKey);
+    EXPECT_STREQ("0.", moved.m_szFolderKey);
+    EXPECT_NE(before[2].dwId, after[2].dwId);
 }
 } // namespace
