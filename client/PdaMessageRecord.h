@@ -11,6 +11,7 @@ class CPdaTaskInfo;
 class CPdaAppointmentInfo;
 class CPdaNoteInfo;
 class CPdaMessageDatabase;
+class CGWMessage;
 class CRecordReader;
 class CRecordWriter;
 
@@ -71,6 +72,16 @@ public:
     // The item's own date: the task's Date2, the appointment's or note's Date1, else
     // MessageDate; 0 when it has none.
     DWORD GetItemDateField() const;
+
+    // A GroupWise item to the handheld: 0 written or not needed, 1 the synchronization
+    // must stop (cancelled, or a write failed).
+    static int StoreGroupWiseItem(CPdaMessageDatabase& db, CGWMessage& item);
+    int AddRecipientsFromGroupWise(CGWMessage& item);
+    // The item's folder in handheld form; the calendar's items belong to the mailbox.
+    static CString GetItemFolderKey(CGWMessage& item);
+    // A text within the size rules of "Limit Type"; *pbCut tells whether it was cut.
+    static CString LimitText(const CString& strText, int nLimitType, int nMessageSize, const CString& strNotice,
+                             BOOL* pbCut);
 
     void SetItemType(int nItemType);
     void RemoveRecipients();

@@ -395,7 +395,6 @@ int CSyncClientApp::ChooseSyncStatus(WORD wMsgRecordCount, WORD wRecordsWritten,
 // Until they come, each completes without work.
 
 int CSyncClientApp::ProcessPDARecords() { return 0; }
-int CSyncClientApp::ProcessGroupWiseRecords() { return 0; }
 void CSyncClientApp::ShowSendFailures()
 {
     CTimedNoticeDialog* pNotice = new CTimedNoticeDialog(NULL);

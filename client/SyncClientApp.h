@@ -13,6 +13,8 @@ class CGWAccount;
 class GWQuerySettings;
 class CGWFolder;
 class CGWMessage;
+class CGWMessageList;
+class CGWQuery;
 class CGWSession;
 class CPdaFolderRecord;
 class CPdaMessageRecord;
@@ -72,6 +74,13 @@ public:
     static DWORD RecordStringSize(const CString& strText);
     CPdaMessageRecord* FindMessageRecord(const CGWMessage& item);
     void LogBadRecord(const SyncRawRecord& rec);
+
+    // The query run: 0 done (or declined), 1 failed or cancelled.
+    int UpdateMessageDatabase();
+    int UpdateMessageInformation(const CString& strFormula);
+    // TRUE when the search ran (also when the chosen folders hold nothing).
+    BOOL PerformQuery(CGWAccount* pAccount, const CString& strFormula, CGWMessageList* pList);
+    static void ClearQueryLocations(CGWQuery& query);
 
     // GroupWise item kinds.
     enum { eKindAppointment = 1, eKindDocument = 2, eKindMail = 3, eKindNote = 4, eKindPhone = 5, eKindTask = 6 };
