@@ -483,3 +483,121 @@ TEST_F(ClientSession, HandheldToGroupWiseOnlyRewritesTheRecordsThatExist)
     // children (its sub-folders are all of kind 0).
     EXPECT_EQ(std::string("\x05\xE0\x00\x01\x00\x0A\x04\x01\x00", 9), folders[0][0]);
 }
+
+namespace
+{
+// The sample mailbox with items of every kind: mail in the mailbox and a sub-folder, an
+// appointment and a task in the calendar, a note of the conduit's own classes.
+std::string MailboxWithItems(const std::string& budgetSubject, const std::string& budgetModified)
+{
+    std::string text = SampleMailbox();
+    const std::string mailbox = R"J("role": "mailbox", )J";
+    const std::string items = R"J("role": "mailbox", "items": [
+          {"class": "GW.MESSAGE.MAIL", "subject": ")J" + budgetSubject + R"J(", "body": "Numbers\r\nmore", "from": "Ann",
+           "props": {"date": "2024-03-01 10:00:00", "modified": ")J" + budgetModified + R"J(", "boxType": 1}},
+          {"class": "GW.MESSAGE.NOTE.TALQO.CONTACT", "subject": "Contact note",
+           "props": {"date": "2024-03-05 00:00:00"}, "kindProps": {"date": "2024-03-05 00:00:00"}}], )J";
+    text.replace(text.find(mailbox), mailbox.size(), items);
+    const std::string calendar = R"J("role": "calendar"})J";
+    const std::string calendarItems = R"J("role": "calendar", "items": [
+          {"class": "GW.MESSAGE.APPOINTMENT", "subject": "Review", "props": {"date": "2024-04-01 09:00:00", "modified": "2024-04-01 09:00:00"},
+           "kindProps": {"start": "2024-04-10 09:30:00", "end": "2024-04-10 10:00:00", "place": "Room 1"}},
+          {"class": "GW.MESSAGE.TASK", "subject": "Report", "props": {"date": "2024-03-03 08:00:00", "modified": "2024-03-03 08:00:00"},
+           "kindProps": {"due": "2024-03-03 14:30:00"}}]})J";
+    text.replace(text.find(calendar), calendar.size(), calendarItems);
+    return text;
+}
+
+struct HandheldItem
+{
+    DWORD dwId;
+    CString strSubject, strFolderKey, strText;
+    int nItemType;
+};
+
+std::vector<HandheldItem> HandheldItems(const ClientWorld& world)
+{
+    std::vector<HandheldItem> items;
+    for (const StoredRecord& r : ReadDatabase(world.m_handheld.m_path, "KWMsgDB"))
+    {
+        if (r.bytes.empty() || r.bytes[0] != 1)
+            continue;
+        CPdaMessageRecord rec;
+        EXPECT_EQ(0, rec.Unpack(reinterpret_cast<const BYTE*>(r.bytes.data()), static_cast<DWORD>(r.bytes.size())));
+        items.push_back({r.dwId, rec.m_strSubject, rec.m_strFolderKey, rec.m_strMessageText, rec.m_nItemType});
+    }
+    std::sort(items.begin(), items.end(),
+              [](const HandheldItem& a, const HandheldItem& b) { return a.strSubject < b.strSubject; });
+    return items;
+}
+} // namespace
+
+TEST_F(ClientSession, ItemsReachTheHandheldOnceAndChangedItemsReplaceTheirRecords)
+{
+    WriteText(m_world->m_mailbox.File("jdoe.json"), MailboxWithItems("Budget", "2024-03-02 08:00:00"));
+    m_engine.m_pQuerySettings->m_nRetrieveType = 0;
+    m_params.m_bRemoveOld = FALSE;
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    std::vector<HandheldItem> first = HandheldItems(*m_world);
+    ASSERT_EQ(3u, first.size()) << Log();
+    EXPECT_EQ(CString("Budget"), first[0].strSubject);
+    EXPECT_EQ(CPdaMessageRecord::eItemMail, first[0].nItemType);
+    EXPECT_EQ(CString("0."), first[0].strFolderKey);
+    EXPECT_EQ(CString("Numbers\nmore"), first[0].strText); // the handheld keeps no CR
+    EXPECT_EQ(CString("Report"), first[1].strSubject);
+    EXPECT_EQ(CPdaMessageRecord::eItemTask, first[1].nItemType);
+    EXPECT_EQ(CString("Review"), first[2].strSubject);
+    EXPECT_EQ(CPdaMessageRecord::eItemAppointment, first[2].nItemType);
+    // Calendar items belong to the mailbox folder on the handheld.
+    EXPECT_EQ(CString("0."), first[2].strFolderKey);
+
+    // Nothing changed: nothing is written.
+    ClearLog();
+    ASSERT_EQ(0, Sync());
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "Total records added to or replaced on PDA: 0")) << Log();
+    std::vector<HandheldItem> second = HandheldItems(*m_world);
+    ASSERT_EQ(3u, second.size());
+    for (size_t i = 0; i < second.size(); ++i)
+        EXPECT_EQ(first[i].dwId, second[i].dwId);
+
+    // The mail changed in GroupWise: its record is replaced, the others stay.
+    std::string text = ReadText(m_world->m_mailbox.File("jdoe.json"));
+    size_t at = text.find("\"Budget\"");
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, 8, "\"Budget 2\"");
+    at = text.find("2024-03-02 08:00:00");
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, 19, "2030-01-01 00:00:00");
+    WriteText(m_world->m_mailbox.File("jdoe.json"), text);
+    ClearLog();
+    ASSERT_EQ(0, Sync());
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "Total records added to or replaced on PDA: 1")) << Log();
+    std::vector<HandheldItem> third = HandheldItems(*m_world);
+    ASSERT_EQ(3u, third.size());
+    EXPECT_EQ(CString("Budget 2"), third[0].strSubject);
+    EXPECT_NE(first[0].dwId, third[0].dwId);
+    EXPECT_EQ(first[1].dwId, third[1].dwId);
+    EXPECT_EQ(first[2].dwId, third[2].dwId);
+}
+
+TEST(MessageText, CutToTheLimitWithTheNotice)
+{
+    const CString strNotice = " [cut]";
+    BOOL bCut = FALSE;
+    CString strLong('x', 5000);
+    CString strOut = CPdaMessageRecord::LimitText(strLong, 2, 1024, strNotice, &bCut);
+    EXPECT_TRUE(bCut);
+    EXPECT_EQ(1024, strOut.GetLength());
+    EXPECT_EQ(strNotice, strOut.Right(strNotice.GetLength()));
+    // Any other limit type takes up to 8192 characters whole.
+    EXPECT_EQ(strLong, CPdaMessageRecord::LimitText(strLong, 0, 1024, strNotice, &bCut));
+    EXPECT_FALSE(bCut);
+    EXPECT_EQ(CString("short"), CPdaMessageRecord::LimitText("short", 2, 32, strNotice, &bCut));
+    EXPECT_FALSE(bCut);
+    // A notice longer than the limit keeps none of the text.
+    EXPECT_EQ(strNotice, CPdaMessageRecord::LimitText(strLong, 2, 3, strNotice, &bCut));
+    EXPECT_TRUE(bCut);
+}
