@@ -601,3 +601,33 @@ TEST(MessageText, CutToTheLimitWithTheNotice)
     EXPECT_EQ(strNotice, CPdaMessageRecord::LimitText(strLong, 2, 3, strNotice, &bCut));
     EXPECT_TRUE(bCut);
 }
+
+TEST_F(ClientSession, NoKindWantedOrTooManyItemsWriteNothing)
+{
+    WriteText(m_world->m_mailbox.File("jdoe.json"), MailboxWithItems("Budget", "2024-03-02 08:00:00"));
+    GWQuerySettings& q = *m_engine.m_pQuerySettings;
+    q.m_nRetrieveType = 0;
+    m_params.m_bRemoveOld = FALSE;
+    q.m_nMailType = q.m_nApptType = q.m_nTaskType = q.m_nNoteType = 0;
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "No item kind is wanted")) << Log();
+    EXPECT_FALSE(Has(Log(), "Perform Query"));
+    EXPECT_TRUE(HandheldItems(*m_world).empty());
+
+    // Three items found, two allowed: the question times out with No.
+    q.m_nMailType = q.m_nApptType = q.m_nTaskType = 1;
+    q.m_bLimitItems = TRUE;
+    q.m_wLimitItemNumber = 2;
+    ClearLog();
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "*** Update Message Information Aborted: Size Limit Exceeded: 3  ***")) << Log();
+    EXPECT_TRUE(HandheldItems(*m_world).empty());
+
+    q.m_wLimitItemNumber = 3;
+    ClearLog();
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_EQ(3u, HandheldItems(*m_world).size()) << Log();
+}
