@@ -394,7 +394,6 @@ int CSyncClientApp::ChooseSyncStatus(WORD wMsgRecordCount, WORD wRecordsWritten,
 // ----- Steps of the second half of the synchronization --------------------------------
 // Until they come, each completes without work.
 
-int CSyncClientApp::ProcessPDARecords() { return 0; }
 void CSyncClientApp::ShowSendFailures()
 {
     CTimedNoticeDialog* pNotice = new CTimedNoticeDialog(NULL);

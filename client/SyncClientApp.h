@@ -82,6 +82,16 @@ public:
     BOOL PerformQuery(CGWAccount* pAccount, const CString& strFormula, CGWMessageList* pList);
     static void ClearQueryLocations(CGWQuery& query);
 
+    // Handheld changes to GroupWise.
+    enum { eItemPresent = 0, eItemGone = 1, eItemUnknown = 2 };
+    // eItemGone only when the item is in the trash or the server answered "not found".
+    int IsGroupWiseItemGone(const CString& strKey);
+    void DeleteFromHandheld(CPdaMessageRecord& record);
+    void HandleDeletedRecord(CPdaMessageRecord& record, int nDirection);
+    int ApplyAction(CPdaMessageRecord& record, CGWMessage& item, int nDirection);
+    int UpdateGroupWiseItem(CPdaMessageRecord& record);
+    int CreateGroupWiseMessage(CPdaMessageRecord& record);
+
     // GroupWise item kinds.
     enum { eKindAppointment = 1, eKindDocument = 2, eKindMail = 3, eKindNote = 4, eKindPhone = 5, eKindTask = 6 };
     // The filter expression of the query; empty when no item kind is wanted.

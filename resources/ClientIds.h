@@ -43,3 +43,5 @@
 #define IDS_CLIENT_SIZE_QUESTION 1467
 #define IDS_CLIENT_SIZE_FOUND 3088
 #define IDS_CLIENT_SIZE_LIMIT 3089
+// Status line of the handheld changes.
+#define IDS_CLIENT_STATUS_PDA_RECORDS 3043
