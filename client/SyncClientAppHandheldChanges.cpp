@@ -270,6 +270,7 @@ int CSyncClientApp::UpdateGroupWiseItem(CPdaMessageRecord& record)
     if (CompareDateTimes(&item.m_dtChanged, &dtModified, TRUE) > 0)
         return 0; // GroupWise keeps its newer version
 
+    item.GetSubject();
     if (AsHandheldHolds(item.m_strSubject) != record.m_strSubject)
         item.SetSubject(record.m_strSubject);
     // A text the handheld holds cut, or does not hold at all, never replaces GroupWise's.
@@ -376,6 +377,9 @@ int CSyncClientApp::CreateGroupWiseMessage(CPdaMessageRecord& record)
             BOOL bAdded = item.m_pRecipients &&
                           (pEntry->m_strText2.IsEmpty() ? item.m_pRecipients->AddWithType(strName, nType, &pRecipient)
                                                         : item.m_pRecipients->Add(strName, nType, &pRecipient));
+            // The add hands back a wrapper of its own making.
+            if (pRecipient != &recipient)
+                delete pRecipient;
             if (!bAdded)
             {
                 Log(kRecipientFailed + strName, 2);

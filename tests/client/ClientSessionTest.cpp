@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "ClientSettings.h"
@@ -17,6 +18,8 @@
 #include "LanguageLibrary.h"
 #include "PdaFolderRecord.h"
 #include "PdaMessageRecord.h"
+#include "PdaRecipient.h"
+#include "DateTimeHelpers.h"
 #include "Registry.h"
 #include "SyncCancelDlg.h"
 #include "SyncClientApp.h"
@@ -629,5 +632,116 @@ TEST_F(ClientSession, NoKindWantedOrTooManyItemsWriteNothing)
     ClearLog();
     ASSERT_EQ(0, Sync()) << Log();
     EndApp();
+    EXPECT_EQ(3u, HandheldItems(*m_world).size()) << Log();
+}
+
+namespace
+{
+// Rewrites "KWMsgDB" with each message record passed through the change.
+void ChangeHandheld(const ClientWorld& world, const std::function<void(CPdaMessageRecord&)>& change,
+                    const std::vector<std::string>& added = {})
+{
+    std::vector<std::string> records;
+    for (const StoredRecord& r : ReadDatabase(world.m_handheld.m_path, "KWMsgDB"))
+    {
+        if (r.bytes.empty() || r.bytes[0] != 1)
+        {
+            records.push_back(r.bytes);
+            continue;
+        }
+        CPdaMessageRecord rec;
+        EXPECT_EQ(0, rec.Unpack(reinterpret_cast<const BYTE*>(r.bytes.data()), static_cast<DWORD>(r.bytes.size())));
+        change(rec);
+        EXPECT_TRUE(rec.AllocateBuffer());
+        EXPECT_EQ(0, rec.Pack());
+        records.push_back(std::string(reinterpret_cast<char*>(rec.m_rec.m_pBuffer), rec.m_rec.m_dwRecordSize));
+    }
+    records.insert(records.end(), added.begin(), added.end());
+    EXPECT_TRUE(CreateDatabase(world.m_handheld.m_path, "KWMsgDB", kTypeMessages, records));
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(ClientSession, HandheldMarksDeletionsAndNewItemsReachGroupWiseOnce)
+{
+    WriteText(m_world->m_mailbox.File("jdoe.json"), MailboxWithItems("Budget", "2024-03-02 08:00:00"));
+    m_engine.m_pQuerySettings->m_nRetrieveType = 0;
+    m_params.m_bRemoveOld = FALSE;
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    ASSERT_EQ(3u, HandheldItems(*m_world).size());
+    EXPECT_EQ(0, GwStandInLiveObjects());
+
+    COleDateTime now;
+    GetCurrentDateTime(&now, TRUE);
+    m_engine.m_dtLastSync = now - COleDateTimeSpan(0, 1, 0, 0);
+    const DWORD dwNow = CPdaMessageRecord::ToHandheldTime(now);
+    // A new mail made on the handheld, to be sent, naming someone else as its sender.
+    CPdaMessageRecord made;
+    made.m_strKey = "KW1";
+    made.m_strSubject = "From handheld";
+    made.m_strMessageText = "Hello";
+    made.m_strSenderText = "Mallory";
+    made.m_strFolderKey = "0.";
+    made.m_nPlacement = 2;
+    made.m_dwModifiedTime = dwNow;
+    CPdaRecipient* pTo = new CPdaRecipient;
+    pTo->m_nKind = 1;
+    pTo->m_strText1 = "bob@example.org";
+    made.m_Recipients.AddTail(pTo);
+    ASSERT_TRUE(made.AllocateBuffer());
+    ASSERT_EQ(0, made.Pack());
+    const std::string madeBytes(reinterpret_cast<char*>(made.m_rec.m_pBuffer), made.m_rec.m_dwRecordSize);
+
+    ChangeHandheld(*m_world, [dwNow](CPdaMessageRecord& rec) {
+        if (rec.m_strSubject == "Budget")
+            rec.m_dwItemFlags |= 1u << 30; // read
+        else if (rec.m_strSubject == "Report")
+            rec.m_dwItemFlags |= 1u << 18; // completed
+        else if (rec.m_strSubject == "Review")
+        {
+            rec.m_dwItemFlags |= 1u << 21; // deleted on the handheld
+            rec.m_nAction = 1;
+        }
+        rec.m_dwModifiedTime = dwNow;
+    }, {madeBytes});
+
+    ClearLog();
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_EQ(0, GwStandInLiveObjects());
+    // What reached GroupWise: the mailbox file, without blanks.
+    std::string mailbox = ReadText(m_world->m_mailbox.File("jdoe.json"));
+    mailbox.erase(std::remove_if(mailbox.begin(), mailbox.end(), [](char c) { return isspace(static_cast<unsigned char>(c)); }),
+                  mailbox.end());
+    EXPECT_EQ(1u, Count(mailbox, "\"Fromhandheld\"")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "bob@example.org")) << mailbox;
+    EXPECT_FALSE(Has(mailbox, "Mallory")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "\"completed\":true")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "\"read\":true")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "\"boxType\":2")) << mailbox; // sent
+    EXPECT_FALSE(Has(mailbox, "\"from\":\"Mallory\"")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "\"from\":\"JohnDoe\"")) << mailbox; // sent as the account owner
+    std::vector<HandheldItem> items = HandheldItems(*m_world);
+    std::vector<std::string> subjects;
+    for (const HandheldItem& item : items)
+        subjects.push_back((LPCSTR)item.strSubject);
+    EXPECT_EQ((std::vector<std::string>{"Budget", "From handheld", "Report"}), subjects) << Log();
+
+    // Once more: nothing is made twice on either side.
+    ClearLog();
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_FALSE(Has(Log(), "Create Groupwise Message")) << Log();
+    EXPECT_EQ(0, GwStandInLiveObjects());
+    mailbox = ReadText(m_world->m_mailbox.File("jdoe.json"));
+    EXPECT_EQ(1u, Count(mailbox, "From handheld")) << mailbox;
     EXPECT_EQ(3u, HandheldItems(*m_world).size()) << Log();
 }
