@@ -374,3 +374,38 @@ int CPdaMessageRecord::WriteToDatabase(CPdaMessageDatabase& db, CPdaMessageRecor
     // A new record comes back with the id the handheld gave it.
     return pApp && pApp->WritePdaRecord(record.m_rec) == 0 ? 0 : 1;
 }
+
+namespace
+{
+const COleDateTime kHandheldEpoch(1904, 1, 1, 0, 0, 0);
+const double kSecondsPerDay = 86400.0;
+// Half a second of rounding, as days.
+const double kRoundingDays = 0.000005787037037037037;
+} // namespace
+
+DWORD CPdaMessageRecord::ToHandheldTime(const COleDateTime& dt)
+{
+    if (dt.GetStatus() != COleDateTime::valid)
+        return 0;
+    double dSeconds = (dt.m_dt - kHandheldEpoch.m_dt + kRoundingDays) * kSecondsPerDay;
+    return dSeconds > 0 && dSeconds < 4294967295.0 ? static_cast<DWORD>(dSeconds) : 0;
+}
+
+COleDateTime CPdaMessageRecord::FromHandheldTime(DWORD dwSeconds)
+{
+    COleDateTime dt = kHandheldEpoch;
+    dt += COleDateTimeSpan(static_cast<long>(dwSeconds / 86400), static_cast<int>(dwSeconds / 3600 % 24),
+                           static_cast<int>(dwSeconds / 60 % 60), static_cast<int>(dwSeconds % 60));
+    return dt;
+}
+
+DWORD CPdaMessageRecord::GetItemDateField() const
+{
+    switch (m_nItemType)
+    {
+    case eItemTask: return m_pTaskInfo ? m_pTaskInfo->m_dwDate2 : 0;
+    case eItemAppointment: return m_pAppointmentInfo ? m_pAppointmentInfo->m_dwDate1 : 0;
+    case eItemNote: return m_pNoteInfo ? m_pNoteInfo->m_dwDate1 : 0;
+    default: return m_dwMessageDate;
+    }
+}

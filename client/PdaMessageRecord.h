@@ -2,6 +2,7 @@
 // One record of "KWMsgDB": a mail message, appointment, task, note or phone message as
 // the handheld client application keeps it.
 #include <afxcoll.h>
+#include <afxdisp.h>
 
 #include "SyncMgr.h"
 
@@ -10,6 +11,7 @@ class CPdaTaskInfo;
 class CPdaAppointmentInfo;
 class CPdaNoteInfo;
 class CPdaMessageDatabase;
+class CGWMessage;
 class CRecordReader;
 class CRecordWriter;
 
@@ -63,6 +65,23 @@ public:
     // The entries that Pack writes: at most 255, and with "Limit Type" 2 at most
     // "Limit Recipients".
     int RecipientCountToWrite() const;
+
+    // Handheld time: seconds since 1904-01-01 00:00:00 local, 0 for no time.
+    static DWORD ToHandheldTime(const COleDateTime& dt);
+    static COleDateTime FromHandheldTime(DWORD dwSeconds);
+    // The item's own date: the task's Date2, the appointment's or note's Date1, else
+    // MessageDate; 0 when it has none.
+    DWORD GetItemDateField() const;
+
+    // A GroupWise item to the handheld: 0 written or not needed, 1 the synchronization
+    // must stop (cancelled, or a write failed).
+    static int StoreGroupWiseItem(CPdaMessageDatabase& db, CGWMessage& item);
+    int AddRecipientsFromGroupWise(CGWMessage& item);
+    // The item's folder in handheld form; the calendar's items belong to the mailbox.
+    static CString GetItemFolderKey(CGWMessage& item);
+    // A text within the size rules of "Limit Type"; *pbCut tells whether it was cut.
+    static CString LimitText(const CString& strText, int nLimitType, int nMessageSize, const CString& strNotice,
+                             BOOL* pbCut);
 
     void SetItemType(int nItemType);
     void RemoveRecipients();

@@ -80,8 +80,8 @@ void PutDword(BYTE* p, DWORD dw) { CopyToHandheld(p, &dw, 4); }
 
 CPdaUserPreferences::CPdaUserPreferences()
     : m_dwRecordId(0), m_bHandle(0), m_nFoldersVisited(0), m_wStringFlags(0), m_wOptions(0),
-      m_nVersionMajor(0), m_nVersionMinor(0), m_dwLastSyncTime(0), m_nSortDirection(0),
-      m_nSyncStatus(0), m_wSortType(0), m_nMsgItemFilter(0), m_nMsgStatusFilter(0),
+      m_nVersionMajor(0), m_nVersionMinor(0), m_dwLastSyncTime(0), m_nSortDirection(1),
+      m_nSyncStatus(0), m_wSortType(2), m_nMsgItemFilter(0), m_nMsgStatusFilter(0),
       m_nMsgSourceFilter(0), m_nCalItemFilter(0), m_nCalStatusFilter(0), m_nCalSourceFilter(0),
       m_dwMinutes63(0)
 {
@@ -136,15 +136,15 @@ int CPdaUserPreferences::ReadInto(SyncRawRecord& rec, BOOL bById)
     return 1;
 }
 
-int CPdaUserPreferences::ReadRecordOfType(WORD* pwIndex, SyncRawRecord& rec, WORD wCount, int nType)
+int CPdaUserPreferences::ReadTypedRecord(BYTE bHandle, WORD* pwIndex, SyncRawRecord& rec, WORD wCount, int nType)
 {
-    SyncResetRecordIndex(m_bHandle);
-    if (wCount == 0 && SyncGetDBRecordCount(m_bHandle, &wCount) != 0)
+    SyncResetRecordIndex(bHandle);
+    if (wCount == 0 && SyncGetDBRecordCount(bHandle, &wCount) != 0)
         return 1;
     for (WORD wIndex = *pwIndex; wIndex < wCount; ++wIndex)
     {
         YieldToSync(0);
-        rec.m_bFileHandle = m_bHandle;
+        rec.m_bFileHandle = bHandle;
         rec.m_wRecordIndex = wIndex;
         int nErr = ReadInto(rec, FALSE);
         if (nErr != 0)

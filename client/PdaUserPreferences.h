@@ -36,7 +36,12 @@ public:
     // into rec with a buffer of the record's size; *pwIndex receives its index. No such
     // record: 0 with no buffer. 1 when the count or a read fails, 4106 when memory runs
     // out. A count of 0 is taken from the database.
-    int ReadRecordOfType(WORD* pwIndex, SyncRawRecord& rec, WORD wCount, int nType);
+    int ReadRecordOfType(WORD* pwIndex, SyncRawRecord& rec, WORD wCount, int nType)
+    {
+        return ReadTypedRecord(m_bHandle, pwIndex, rec, wCount, nType);
+    }
+    // The same for any database of the handheld client.
+    static int ReadTypedRecord(BYTE bHandle, WORD* pwIndex, SyncRawRecord& rec, WORD wCount, int nType);
     int ReadRecordById(DWORD dwRecordId, SyncRawRecord& rec, int nType);
     // Decodes the record read into m_rec; 1 when it is not a user preference record or
     // runs past its size.
@@ -97,5 +102,5 @@ private:
     CPdaUserPreferences& operator=(const CPdaUserPreferences&);
     void DecodeFixed();
     void EncodeFixed();
-    int ReadInto(SyncRawRecord& rec, BOOL bById);
+    static int ReadInto(SyncRawRecord& rec, BOOL bById);
 };

@@ -22,6 +22,8 @@
 #include "SyncCancelDlg.h"
 #include "SyncEngine.h"
 #include "SyncTypes.h"
+#include "TimedNoticeDialog.h"
+#include "FoundationIds.h"
 
 namespace
 {
@@ -392,12 +394,14 @@ int CSyncClientApp::ChooseSyncStatus(WORD wMsgRecordCount, WORD wRecordsWritten,
 // ----- Steps of the second half of the synchronization --------------------------------
 // Until they come, each completes without work.
 
-int CSyncClientApp::ProcessPDARecords() { return 0; }
-int CSyncClientApp::ProcessGroupWiseRecords() { return 0; }
-int CSyncClientApp::RemoveOldMessages() { return 0; }
-int CSyncClientApp::SortPdaRecords() { return 0; }
-int CSyncClientApp::ReadMessageDatabase() { return 0; }
-void CSyncClientApp::ShowSendFailures() {}
+void CSyncClientApp::ShowSendFailures()
+{
+    CTimedNoticeDialog* pNotice = new CTimedNoticeDialog(NULL);
+    pNotice->m_strText.Format("%u", static_cast<unsigned>(m_wSendFailures));
+    pNotice->ShowTimed(IDS_COUNTDOWN_UNIT, kMessageSeconds);
+    YieldToSync(0);
+    delete pNotice;
+}
 
 // ----- Status window ---------------------------------------------------------------------
 

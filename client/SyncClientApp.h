@@ -2,6 +2,7 @@
 // The application object of the client-synchronization library: the library's CWinApp
 // and the holder of all state of the one client synchronization of a call.
 #include <afxwin.h>
+#include <afxdisp.h>
 
 #include "GWClientSyncParams.h"
 #include "PdaMessageDatabase.h"
@@ -9,8 +10,11 @@
 #include "SyncMgr.h"
 
 class CGWAccount;
+class GWQuerySettings;
 class CGWFolder;
 class CGWMessage;
+class CGWMessageList;
+class CGWQuery;
 class CGWSession;
 class CPdaFolderRecord;
 class CPdaMessageRecord;
@@ -71,6 +75,48 @@ public:
     CPdaMessageRecord* FindMessageRecord(const CGWMessage& item);
     void LogBadRecord(const SyncRawRecord& rec);
 
+    // The query run: 0 done (or declined), 1 failed or cancelled.
+    int UpdateMessageDatabase();
+    int UpdateMessageInformation(const CString& strFormula);
+    // TRUE when the search ran (also when the chosen folders hold nothing).
+    BOOL PerformQuery(CGWAccount* pAccount, const CString& strFormula, CGWMessageList* pList);
+    static void ClearQueryLocations(CGWQuery& query);
+
+    // Handheld changes to GroupWise.
+    enum { eItemPresent = 0, eItemGone = 1, eItemUnknown = 2 };
+    // eItemGone only when the item is in the trash or the server answered "not found".
+    int IsGroupWiseItemGone(const CString& strKey);
+    void DeleteFromHandheld(CPdaMessageRecord& record);
+    void HandleDeletedRecord(CPdaMessageRecord& record, int nDirection);
+    int ApplyAction(CPdaMessageRecord& record, CGWMessage& item, int nDirection);
+    int UpdateGroupWiseItem(CPdaMessageRecord& record);
+    int CreateGroupWiseMessage(CPdaMessageRecord& record);
+
+    // GroupWise item kinds.
+    enum { eKindAppointment = 1, eKindDocument = 2, eKindMail = 3, eKindNote = 4, eKindPhone = 5, eKindTask = 6 };
+    // The filter expression of the query; empty when no item kind is wanted.
+    CString BuildFilterFormula();
+    CString ComposeFilterFormula(const GWQuerySettings& q, const COleDateTime& dtNow,
+                                 const COleDateTime& dtLastSync, DWORD dwClientBuild);
+    static CString BuildItemTerm(int nKind, const CString& strStart, const CString& strEnd,
+                                 const GWQuerySettings& q, DWORD dwClientBuild);
+    static CString BuildCategoryTerms(const CStringList* pCategories);
+    // A stored date text as a date; a text that does not parse is logged.
+    BOOL ParseQueryDate(const CString& strText, COleDateTime& dt);
+
+    // The message records of "KWMsgDB" in reading order, or in sort order; a damaged
+    // record is logged and skipped. 1 when cancelled or the Sync Manager fails.
+    int ReadAllMessageRecords(CPtrList& records, WORD wCount, BOOL bSortInto);
+    static void DeleteRecordList(CPtrList& records);
+    // By folder key, then the key of the sort type: -1, 0 or 1.
+    static int CompareForSort(const CPdaMessageRecord& a, const CPdaMessageRecord& b, int nSortType);
+    int InsertSorted(CPdaMessageRecord* pRecord, CPtrList& records);
+    // 23:59:59 of the day nValue units of nType before dtNow; FALSE for a type outside
+    // 0 days, 1 weeks, 2 months, 3 years, or a failed move.
+    // Records whose folder key names no folder record move to the mailbox folder.
+    int MoveOrphansToMailbox();
+    static BOOL RemovalCutoff(const COleDateTime& dtNow, int nValue, int nType, COleDateTime& dtCutoff);
+
     // Folder identifiers: GroupWise "7." is handheld "0.".
     static CString ToHandheldFolderId(const CString& strID);
     static CString ToGroupWiseFolderId(const CString& strID);
@@ -91,6 +137,8 @@ public:
     BOOL IsCancelled() const;
     void ShowStatusLine(UINT nStringId);
     void HideStatus();
+    // Status line 127.
+    void ShowProgress(const CString& strText);
 
     GWClientSyncParams* m_pParams; // borrowed for the running call
     CSyncCancelDlg* m_pStatusDlg;  // borrowed for the running call

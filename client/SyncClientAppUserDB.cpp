@@ -63,6 +63,7 @@ int CSyncClientApp::ProcessUserDatabaseInformation()
         return 1;
     if (ReadMessageDatabase() != 0)
         return 1;
+    MoveOrphansToMailbox();
     YieldToSync(0);
     return 0;
 }

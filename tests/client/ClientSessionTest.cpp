@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "ClientSettings.h"
@@ -17,6 +18,8 @@
 #include "LanguageLibrary.h"
 #include "PdaFolderRecord.h"
 #include "PdaMessageRecord.h"
+#include "PdaRecipient.h"
+#include "DateTimeHelpers.h"
 #include "Registry.h"
 #include "SyncCancelDlg.h"
 #include "SyncClientApp.h"
@@ -426,9 +429,9 @@ TEST_F(ClientSession, MessageRecordsAreAddedWithTheirIdAndReplacedInPlace)
     app.CloseDatabase(&app.m_MessageDB.m_bHandle, &app.m_bMsgDBOpen);
     app.m_pParams = NULL;
     std::vector<StoredRecord> records = ReadDatabase(m_world->m_handheld.m_path, "KWMsgDB");
-    ASSERT_EQ(1u, records.size());
-    EXPECT_EQ(dwId, records[0].dwId);
-    EXPECT_EQ(expected, records[0].bytes);
+    ASSERT_EQ(2u, records.size()); // the header record and the one message record
+    EXPECT_EQ(dwId, records[1].dwId);
+    EXPECT_EQ(expected, records[1].bytes);
 }
 
 TEST_F(ClientSession, DamagedFolderRecordIsLoggedAndSkipped)
@@ -482,4 +485,263 @@ TEST_F(ClientSession, HandheldToGroupWiseOnlyRewritesTheRecordsThatExist)
     // Rewritten from GroupWise: position 0 (the first record written), kind code, and no
     // children (its sub-folders are all of kind 0).
     EXPECT_EQ(std::string("\x05\xE0\x00\x01\x00\x0A\x04\x01\x00", 9), folders[0][0]);
+}
+
+namespace
+{
+// The sample mailbox with items of every kind: mail in the mailbox and a sub-folder, an
+// appointment and a task in the calendar, a note of the conduit's own classes.
+std::string MailboxWithItems(const std::string& budgetSubject, const std::string& budgetModified)
+{
+    std::string text = SampleMailbox();
+    const std::string mailbox = R"J("role": "mailbox", )J";
+    const std::string items = R"J("role": "mailbox", "items": [
+          {"class": "GW.MESSAGE.MAIL", "subject": ")J" + budgetSubject + R"J(", "body": "Numbers\r\nmore", "from": "Ann",
+           "props": {"date": "2024-03-01 10:00:00", "modified": ")J" + budgetModified + R"J(", "boxType": 1}},
+          {"class": "GW.MESSAGE.NOTE.TALQO.CONTACT", "subject": "Contact note",
+           "props": {"date": "2024-03-05 00:00:00"}, "kindProps": {"date": "2024-03-05 00:00:00"}}], )J";
+    text.replace(text.find(mailbox), mailbox.size(), items);
+    const std::string calendar = R"J("role": "calendar"})J";
+    const std::string calendarItems = R"J("role": "calendar", "items": [
+          {"class": "GW.MESSAGE.APPOINTMENT", "subject": "Review", "props": {"date": "2024-04-01 09:00:00", "modified": "2024-04-01 09:00:00"},
+           "kindProps": {"start": "2024-04-10 09:30:00", "end": "2024-04-10 10:00:00", "place": "Room 1"}},
+          {"class": "GW.MESSAGE.TASK", "subject": "Report", "props": {"date": "2024-03-03 08:00:00", "modified": "2024-03-03 08:00:00"},
+           "kindProps": {"due": "2024-03-03 14:30:00"}}]})J";
+    text.replace(text.find(calendar), calendar.size(), calendarItems);
+    return text;
+}
+
+struct HandheldItem
+{
+    DWORD dwId;
+    CString strSubject, strFolderKey, strText;
+    int nItemType;
+};
+
+std::vector<HandheldItem> HandheldItems(const ClientWorld& world)
+{
+    std::vector<HandheldItem> items;
+    for (const StoredRecord& r : ReadDatabase(world.m_handheld.m_path, "KWMsgDB"))
+    {
+        if (r.bytes.empty() || r.bytes[0] != 1)
+            continue;
+        CPdaMessageRecord rec;
+        EXPECT_EQ(0, rec.Unpack(reinterpret_cast<const BYTE*>(r.bytes.data()), static_cast<DWORD>(r.bytes.size())));
+        items.push_back({r.dwId, rec.m_strSubject, rec.m_strFolderKey, rec.m_strMessageText, rec.m_nItemType});
+    }
+    std::sort(items.begin(), items.end(),
+              [](const HandheldItem& a, const HandheldItem& b) { return a.strSubject < b.strSubject; });
+    return items;
+}
+} // namespace
+
+TEST_F(ClientSession, ItemsReachTheHandheldOnceAndChangedItemsReplaceTheirRecords)
+{
+    WriteText(m_world->m_mailbox.File("jdoe.json"), MailboxWithItems("Budget", "2024-03-02 08:00:00"));
+    m_engine.m_pQuerySettings->m_nRetrieveType = 0;
+    m_params.m_bRemoveOld = FALSE;
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    std::vector<HandheldItem> first = HandheldItems(*m_world);
+    ASSERT_EQ(3u, first.size()) << Log();
+    EXPECT_EQ(CString("Budget"), first[0].strSubject);
+    EXPECT_EQ(CPdaMessageRecord::eItemMail, first[0].nItemType);
+    EXPECT_EQ(CString("0."), first[0].strFolderKey);
+    EXPECT_EQ(CString("Numbers\nmore"), first[0].strText); // the handheld keeps no CR
+    EXPECT_EQ(CString("Report"), first[1].strSubject);
+    EXPECT_EQ(CPdaMessageRecord::eItemTask, first[1].nItemType);
+    EXPECT_EQ(CString("Review"), first[2].strSubject);
+    EXPECT_EQ(CPdaMessageRecord::eItemAppointment, first[2].nItemType);
+    // Calendar items belong to the mailbox folder on the handheld.
+    EXPECT_EQ(CString("0."), first[2].strFolderKey);
+
+    // Nothing changed: nothing is written.
+    ClearLog();
+    ASSERT_EQ(0, Sync());
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "Total records added to or replaced on PDA: 0")) << Log();
+    std::vector<HandheldItem> second = HandheldItems(*m_world);
+    ASSERT_EQ(3u, second.size());
+    for (size_t i = 0; i < second.size(); ++i)
+        EXPECT_EQ(first[i].dwId, second[i].dwId);
+
+    // The mail changed in GroupWise: its record is replaced, the others stay.
+    std::string text = ReadText(m_world->m_mailbox.File("jdoe.json"));
+    size_t at = text.find("\"Budget\"");
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, 8, "\"Budget 2\"");
+    at = text.find("2024-03-02 08:00:00");
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, 19, "2030-01-01 00:00:00");
+    WriteText(m_world->m_mailbox.File("jdoe.json"), text);
+    ClearLog();
+    ASSERT_EQ(0, Sync());
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "Total records added to or replaced on PDA: 1")) << Log();
+    std::vector<HandheldItem> third = HandheldItems(*m_world);
+    ASSERT_EQ(3u, third.size());
+    EXPECT_EQ(CString("Budget 2"), third[0].strSubject);
+    EXPECT_NE(first[0].dwId, third[0].dwId);
+    EXPECT_EQ(first[1].dwId, third[1].dwId);
+    EXPECT_EQ(first[2].dwId, third[2].dwId);
+}
+
+TEST(MessageText, CutToTheLimitWithTheNotice)
+{
+    const CString strNotice = " [cut]";
+    BOOL bCut = FALSE;
+    CString strLong('x', 5000);
+    CString strOut = CPdaMessageRecord::LimitText(strLong, 2, 1024, strNotice, &bCut);
+    EXPECT_TRUE(bCut);
+    EXPECT_EQ(1024, strOut.GetLength());
+    EXPECT_EQ(strNotice, strOut.Right(strNotice.GetLength()));
+    // Any other limit type takes up to 8192 characters whole.
+    EXPECT_EQ(strLong, CPdaMessageRecord::LimitText(strLong, 0, 1024, strNotice, &bCut));
+    EXPECT_FALSE(bCut);
+    EXPECT_EQ(CString("short"), CPdaMessageRecord::LimitText("short", 2, 32, strNotice, &bCut));
+    EXPECT_FALSE(bCut);
+    // A notice longer than the limit keeps none of the text.
+    EXPECT_EQ(strNotice, CPdaMessageRecord::LimitText(strLong, 2, 3, strNotice, &bCut));
+    EXPECT_TRUE(bCut);
+}
+
+TEST_F(ClientSession, NoKindWantedOrTooManyItemsWriteNothing)
+{
+    WriteText(m_world->m_mailbox.File("jdoe.json"), MailboxWithItems("Budget", "2024-03-02 08:00:00"));
+    GWQuerySettings& q = *m_engine.m_pQuerySettings;
+    q.m_nRetrieveType = 0;
+    m_params.m_bRemoveOld = FALSE;
+    q.m_nMailType = q.m_nApptType = q.m_nTaskType = q.m_nNoteType = 0;
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "No item kind is wanted")) << Log();
+    EXPECT_FALSE(Has(Log(), "Perform Query"));
+    EXPECT_TRUE(HandheldItems(*m_world).empty());
+
+    // Three items found, two allowed: the question times out with No.
+    q.m_nMailType = q.m_nApptType = q.m_nTaskType = 1;
+    q.m_bLimitItems = TRUE;
+    q.m_wLimitItemNumber = 2;
+    ClearLog();
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_TRUE(Has(Log(), "*** Update Message Information Aborted: Size Limit Exceeded: 3  ***")) << Log();
+    EXPECT_TRUE(HandheldItems(*m_world).empty());
+
+    q.m_wLimitItemNumber = 3;
+    ClearLog();
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_EQ(3u, HandheldItems(*m_world).size()) << Log();
+}
+
+namespace
+{
+// Rewrites "KWMsgDB" with each message record passed through the change.
+void ChangeHandheld(const ClientWorld& world, const std::function<void(CPdaMessageRecord&)>& change,
+                    const std::vector<std::string>& added = {})
+{
+    std::vector<std::string> records;
+    for (const StoredRecord& r : ReadDatabase(world.m_handheld.m_path, "KWMsgDB"))
+    {
+        if (r.bytes.empty() || r.bytes[0] != 1)
+        {
+            records.push_back(r.bytes);
+            continue;
+        }
+        CPdaMessageRecord rec;
+        EXPECT_EQ(0, rec.Unpack(reinterpret_cast<const BYTE*>(r.bytes.data()), static_cast<DWORD>(r.bytes.size())));
+        change(rec);
+        EXPECT_TRUE(rec.AllocateBuffer());
+        EXPECT_EQ(0, rec.Pack());
+        records.push_back(std::string(reinterpret_cast<char*>(rec.m_rec.m_pBuffer), rec.m_rec.m_dwRecordSize));
+    }
+    records.insert(records.end(), added.begin(), added.end());
+    EXPECT_TRUE(CreateDatabase(world.m_handheld.m_path, "KWMsgDB", kTypeMessages, records));
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(ClientSession, HandheldMarksDeletionsAndNewItemsReachGroupWiseOnce)
+{
+    WriteText(m_world->m_mailbox.File("jdoe.json"), MailboxWithItems("Budget", "2024-03-02 08:00:00"));
+    m_engine.m_pQuerySettings->m_nRetrieveType = 0;
+    m_params.m_bRemoveOld = FALSE;
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    ASSERT_EQ(3u, HandheldItems(*m_world).size());
+    EXPECT_EQ(0, GwStandInLiveObjects());
+
+    COleDateTime now;
+    GetCurrentDateTime(&now, TRUE);
+    m_engine.m_dtLastSync = now - COleDateTimeSpan(0, 1, 0, 0);
+    const DWORD dwNow = CPdaMessageRecord::ToHandheldTime(now);
+    // A new mail made on the handheld, to be sent, naming someone else as its sender.
+    CPdaMessageRecord made;
+    made.m_strKey = "KW1";
+    made.m_strSubject = "From handheld";
+    made.m_strMessageText = "Hello";
+    made.m_strSenderText = "Mallory";
+    made.m_strFolderKey = "0.";
+    made.m_nPlacement = 2;
+    made.m_dwModifiedTime = dwNow;
+    CPdaRecipient* pTo = new CPdaRecipient;
+    pTo->m_nKind = 1;
+    pTo->m_strText1 = "bob@example.org";
+    made.m_Recipients.AddTail(pTo);
+    ASSERT_TRUE(made.AllocateBuffer());
+    ASSERT_EQ(0, made.Pack());
+    const std::string madeBytes(reinterpret_cast<char*>(made.m_rec.m_pBuffer), made.m_rec.m_dwRecordSize);
+
+    ChangeHandheld(*m_world, [dwNow](CPdaMessageRecord& rec) {
+        if (rec.m_strSubject == "Budget")
+            rec.m_dwItemFlags |= 1u << 30; // read
+        else if (rec.m_strSubject == "Report")
+            rec.m_dwItemFlags |= 1u << 18; // completed
+        else if (rec.m_strSubject == "Review")
+        {
+            rec.m_dwItemFlags |= 1u << 21; // deleted on the handheld
+            rec.m_nAction = 1;
+        }
+        rec.m_dwModifiedTime = dwNow;
+    }, {madeBytes});
+
+    ClearLog();
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_EQ(0, GwStandInLiveObjects());
+    // What reached GroupWise: the mailbox file, without blanks.
+    std::string mailbox = ReadText(m_world->m_mailbox.File("jdoe.json"));
+    mailbox.erase(std::remove_if(mailbox.begin(), mailbox.end(), [](char c) { return isspace(static_cast<unsigned char>(c)); }),
+                  mailbox.end());
+    EXPECT_EQ(1u, Count(mailbox, "\"Fromhandheld\"")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "bob@example.org")) << mailbox;
+    EXPECT_FALSE(Has(mailbox, "Mallory")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "\"completed\":true")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "\"read\":true")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "\"boxType\":2")) << mailbox; // sent
+    EXPECT_FALSE(Has(mailbox, "\"from\":\"Mallory\"")) << mailbox;
+    EXPECT_TRUE(Has(mailbox, "\"from\":\"JohnDoe\"")) << mailbox; // sent as the account owner
+    std::vector<HandheldItem> items = HandheldItems(*m_world);
+    std::vector<std::string> subjects;
+    for (const HandheldItem& item : items)
+        subjects.push_back((LPCSTR)item.strSubject);
+    EXPECT_EQ((std::vector<std::string>{"Budget", "From handheld", "Report"}), subjects) << Log();
+
+    // Once more: nothing is made twice on either side.
+    ClearLog();
+    ASSERT_EQ(0, Sync()) << Log();
+    EndApp();
+    EXPECT_FALSE(Has(Log(), "Create Groupwise Message")) << Log();
+    EXPECT_EQ(0, GwStandInLiveObjects());
+    mailbox = ReadText(m_world->m_mailbox.File("jdoe.json"));
+    EXPECT_EQ(1u, Count(mailbox, "From handheld")) << mailbox;
+    EXPECT_EQ(3u, HandheldItems(*m_world).size()) << Log();
 }

@@ -48,6 +48,14 @@ inline std::string UserRecord(const std::string& strUserID, int nMajor = 1, int 
     return fixed + texts;
 }
 
+// The header record of "KWMsgDB": version 8, no text.
+inline std::string MessageHeaderRecord()
+{
+    std::string r(21, '\0');
+    r[0] = 8;
+    return r;
+}
+
 // A folder record as the handheld keeps it.
 inline std::string FolderRecord(const std::string& strName, const std::string& strID, int nKind, int nGWFlag = 0,
                                 const std::string& strParent = "")
@@ -258,7 +266,7 @@ inline void SetHkcuString(const char* pszKey, const char* pszValue, const std::s
 }
 
 // A mailbox folder with "jdoe", made the stand-in's default folder and account, and a
-// handheld folder with "KWUserDB" (a user record) and an empty "KWMsgDB".
+// handheld folder with "KWUserDB" (a user record) and a "KWMsgDB" of its header alone.
 struct ClientWorld
 {
     ClientWorld() : m_mailbox("gw"), m_handheld("hh")
@@ -268,7 +276,7 @@ struct ClientWorld
         SetHkcuString("Software\\Novell\\GroupWise\\Login Parameters\\Account Name", "", "jdoe");
         WriteHandheldIni(m_handheld.m_path);
         CreateDatabase(m_handheld.m_path, "KWUserDB", kTypeUser, {UserRecord("")});
-        CreateDatabase(m_handheld.m_path, "KWMsgDB", kTypeMessages, {});
+        CreateDatabase(m_handheld.m_path, "KWMsgDB", kTypeMessages, {MessageHeaderRecord()});
         SetEnvironmentVariableA(kHandheldVariable, m_handheld.m_path.c_str());
     }
     ~ClientWorld()

@@ -37,7 +37,7 @@ protected:
         clienttest::WriteText(m_mailbox.File("jdoe.json"), clienttest::SampleMailbox());
         const std::string dir = m_scene->m_hh.m_strDir;
         clienttest::CreateDatabase(dir, "KWUserDB", clienttest::kTypeUser, {clienttest::UserRecord("")});
-        clienttest::CreateDatabase(dir, "KWMsgDB", clienttest::kTypeMessages, {});
+        clienttest::CreateDatabase(dir, "KWMsgDB", clienttest::kTypeMessages, {clienttest::MessageHeaderRecord()});
         SetDword(Env(), "Enable Logging", 1);
         SetDword(Env(), "Sync Type", 0);
         SetDword(Env(), "Large Folder List", 1);

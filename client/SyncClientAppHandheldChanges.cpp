@@ -1,0 +1,428 @@
+// "Process PDA Records": what the user did on the handheld goes to GroupWise.
+#include "SyncClientApp.h"
+
+#include <vector>
+
+#include "AppServices.h"
+#include "ClientIds.h"
+#include "DateComparison.h"
+#include "DateTimeHelpers.h"
+#include "GWAccount.h"
+#include "GWAddress.h"
+#include "GWClientSyncParams.h"
+#include "GWFolder.h"
+#include "GWFolders.h"
+#include "GWMessage.h"
+#include "GWQuerySettings.h"
+#include "GWRecipient.h"
+#include "GWRecipients.h"
+#include "GWSession.h"
+#include "GWTask.h"
+#include "GWTrash.h"
+#include "GWTrashEntries.h"
+#include "GWTrashEntry.h"
+#include "PdaMessageRecord.h"
+#include "PdaRecipient.h"
+#include "PdaTaskInfo.h"
+#include "SyncEngine.h"
+
+namespace
+{
+const char kTitle[] = "Process PDA Records";
+const char kCreate[] = "Create Groupwise Message";
+const char kRecipientFailed[] = "Error: Unable to add recipient: ";
+const char kSendFailed[] = "Message encountered an error when sending: ";
+const char kProgress[] = "%lu of %lu";
+const char kNewKeyPrefix[] = "KW";
+
+const DWORD kBitDeletedOnHandheld = 1u << 21;
+const DWORD kBitTextCut = 1u << 11;
+
+enum { ePlacementNone = 1, ePlacementSend = 2, ePlacementFolder = 3 };
+
+BOOL Bit(DWORD dw, int n)
+{
+    return (dw >> n) & 1;
+}
+
+const char* ClassFor(int nItemType)
+{
+    switch (nItemType)
+    {
+    case CPdaMessageRecord::eItemTask: return "GW.MESSAGE.TASK";
+    case CPdaMessageRecord::eItemAppointment: return "GW.MESSAGE.APPOINTMENT";
+    case CPdaMessageRecord::eItemNote: return "GW.MESSAGE.NOTE";
+    case CPdaMessageRecord::eItemPhone: return "GW.MESSAGE.PHONE";
+    default: return "GW.MESSAGE.MAIL";
+    }
+}
+
+// A text as the handheld holds it: without CRs.
+CString AsHandheldHolds(const CString& str)
+{
+    CString strOut = str;
+    strOut.Remove('\r');
+    return strOut;
+}
+} // namespace
+
+int CSyncClientApp::ProcessPDARecords()
+{
+    LogHeader(kTitle);
+    YieldToSync(0);
+    ShowStatusLine(IDS_CLIENT_STATUS_PDA_RECORDS);
+    CGWAccount* pAccount = m_pSession ? m_pSession->m_pAccount : NULL;
+    if (!pAccount)
+        return 0;
+    pAccount->Refresh();
+    if (pAccount->m_pTrash || pAccount->GetTrash())
+    {
+        if (pAccount->m_pTrash && !pAccount->m_pTrash->m_pEntries)
+            pAccount->m_pTrash->GetEntries();
+        if (pAccount->m_pTrash)
+            pAccount->m_pTrash->Refresh();
+    }
+
+    // A snapshot of the records: re-keying a record changes the map, and a record must
+    // not be visited twice.
+    std::vector<CPdaMessageRecord*> records;
+    for (POSITION pos = m_MessageDB.m_IdMap.GetStartPosition(); pos;)
+    {
+        CString strKey;
+        void* p = NULL;
+        m_MessageDB.m_IdMap.GetNextAssoc(pos, strKey, p);
+        records.push_back(static_cast<CPdaMessageRecord*>(p));
+    }
+    const int nDirection = m_pParams->m_pSyncEngine ? m_pParams->m_pSyncEngine->m_nDirection : 0;
+    const BOOL bToGroupWise = m_pParams->m_dwSyncType == 0 || m_pParams->m_dwSyncType == 2;
+    COleDateTime dtLastSync;
+    if (m_pParams->m_pSyncEngine)
+        dtLastSync = m_pParams->m_pSyncEngine->m_dtLastSync;
+
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        CPdaMessageRecord* pRecord = records[i];
+        YieldToSync(0);
+        CString strProgress;
+        strProgress.Format(kProgress, static_cast<unsigned long>(i + 1), static_cast<unsigned long>(records.size()));
+        ShowProgress(strProgress);
+        YieldToSync(0);
+        if (IsCancelled())
+            return 1;
+        if (pRecord->m_nState == CPdaMessageRecord::eStateDeleted)
+            continue;
+        if (pRecord->m_dwItemFlags & kBitDeletedOnHandheld)
+        {
+            HandleDeletedRecord(*pRecord, nDirection);
+            continue;
+        }
+        if (!bToGroupWise)
+            continue;
+        const BOOL bNew = pRecord->m_strKey.Left(2) == kNewKeyPrefix;
+        // A record without a modified time was not changed on the handheld.
+        BOOL bChanged = pRecord->m_dwModifiedTime != 0;
+        if (bChanged)
+        {
+            COleDateTime dtModified = CPdaMessageRecord::FromHandheldTime(pRecord->m_dwModifiedTime);
+            bChanged = CompareDateTimes(&dtModified, &dtLastSync, TRUE) >= 0;
+        }
+        if (bChanged)
+        {
+            if (bNew)
+                CreateGroupWiseMessage(*pRecord);
+            else
+                UpdateGroupWiseItem(*pRecord);
+        }
+        else if (!bNew)
+        {
+            YieldToSync(0);
+            if (IsGroupWiseItemGone(pRecord->m_strKey) == eItemGone)
+            {
+                DeleteFromHandheld(*pRecord);
+                m_MessageDB.m_IdMap.RemoveKey(pRecord->m_strKey);
+                delete pRecord;
+            }
+        }
+    }
+    return 0;
+}
+
+void CSyncClientApp::DeleteFromHandheld(CPdaMessageRecord& record)
+{
+    record.m_nState = CPdaMessageRecord::eStateDeleted;
+    SyncRawRecord rec = record.m_rec;
+    rec.m_dwReserved = 0;
+    SyncDeleteRec(&rec);
+}
+
+int CSyncClientApp::IsGroupWiseItemGone(const CString& strKey)
+{
+    CGWAccount* pAccount = m_pSession ? m_pSession->m_pAccount : NULL;
+    if (!pAccount || strKey.IsEmpty())
+        return eItemUnknown;
+    if (pAccount->m_pTrash && pAccount->m_pTrash->m_pEntries)
+    {
+        CGWTrashEntry entry;
+        CGWTrashEntry* pEntry = &entry;
+        if (pAccount->m_pTrash->m_pEntries->ItemByMessageID(strKey, &pEntry))
+            return eItemGone;
+    }
+    CGWMessage item;
+    CGWMessage* pItem = &item;
+    if (pAccount->GetMessage(strKey, &pItem))
+        return eItemPresent;
+    // Only the server's "not found" means gone; any other failure decides nothing.
+    return GWLastCallNotFound() ? eItemGone : eItemUnknown;
+}
+
+void CSyncClientApp::HandleDeletedRecord(CPdaMessageRecord& record, int nDirection)
+{
+    if (nDirection == 0 || nDirection == 2)
+    {
+        CGWAccount* pAccount = m_pSession->m_pAccount;
+        CGWMessage item;
+        CGWMessage* pItem = &item;
+        if (pAccount->GetMessage(record.m_strKey, &pItem))
+            ApplyAction(record, item, nDirection);
+        DeleteFromHandheld(record);
+    }
+    else if (nDirection == 1)
+        DeleteFromHandheld(record);
+}
+
+int CSyncClientApp::ApplyAction(CPdaMessageRecord& record, CGWMessage& item, int nDirection)
+{
+    const BOOL bToGroupWise = nDirection == 0 || nDirection == 2;
+    if ((record.m_nAction == 4 || record.m_nAction == 5) && bToGroupWise)
+    {
+        item.GetLongSlot6();
+        if (item.m_nSlot6 == 2)
+            item.InvokeSlot54();
+    }
+    switch (record.m_nAction)
+    {
+    case 1:
+        if (bToGroupWise)
+        {
+            item.InvokeSlot50();
+            DeleteFromHandheld(record);
+        }
+        return 0;
+    case 2:
+        if (bToGroupWise)
+            item.InvokeSlot50();
+        record.m_nAction = 0;
+        return CPdaMessageRecord::WriteToDatabase(m_MessageDB, record, TRUE);
+    case 4:
+        if (bToGroupWise)
+            item.InvokeSlot50();
+        return 0;
+    case 5:
+        if (bToGroupWise)
+        {
+            item.InvokeSlot50();
+            DeleteFromHandheld(record);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CSyncClientApp::UpdateGroupWiseItem(CPdaMessageRecord& record)
+{
+    CGWAccount* pAccount = m_pSession->m_pAccount;
+    CGWMessage item;
+    CGWMessage* pItem = &item;
+    BOOL bFound = pAccount->GetMessage(record.m_strKey, &pItem);
+    if (!bFound && !GWLastCallNotFound())
+        return 0; // a failure that is not "not found" deletes nothing
+    if (bFound)
+    {
+        GWGetBool(item.m_pMessage, &IGWMessage::get_Flag12, item.m_bFlag12);
+        if (item.m_bFlag12 || IsGroupWiseItemGone(record.m_strKey) == eItemGone)
+            bFound = FALSE;
+    }
+    if (!bFound)
+    {
+        if (record.m_strKey.Left(1) != "K")
+            DeleteFromHandheld(record);
+        return 0;
+    }
+    item.m_pSession = m_pSession;
+    item.GetLongSlot6();
+    const int nDirection = m_pParams->m_pSyncEngine ? m_pParams->m_pSyncEngine->m_nDirection : 0;
+    switch (record.m_nAction)
+    {
+    case 1: case 2: case 3: case 5:
+        ApplyAction(record, item, nDirection);
+        return 0;
+    case 4:
+        ApplyAction(record, item, nDirection);
+        break;
+    default:
+        break;
+    }
+    COleDateTime dtModified(0.0);
+    if (record.m_dwModifiedTime)
+        dtModified = CPdaMessageRecord::FromHandheldTime(record.m_dwModifiedTime);
+    item.GetDateSlot56();
+    if (CompareDateTimes(&item.m_dtChanged, &dtModified, TRUE) > 0)
+        return 0; // GroupWise keeps its newer version
+
+    item.GetSubject();
+    if (AsHandheldHolds(item.m_strSubject) != record.m_strSubject)
+        item.SetSubject(record.m_strSubject);
+    // A text the handheld holds cut, or does not hold at all, never replaces GroupWise's.
+    if ((record.m_wPartFlags & CPdaMessageRecord::ePartMessageText) && !(record.m_dwItemFlags & kBitTextCut))
+    {
+        item.GetMessageText();
+        BOOL bCut = FALSE;
+        const GWQuerySettings& q = *m_pParams->m_pQuerySettings;
+        CString strHeld = CPdaMessageRecord::LimitText(AsHandheldHolds(item.m_strMessageText), q.m_nSizeLimit,
+                                                       q.m_wMessageSize, CString(), &bCut);
+        if (!bCut && strHeld != record.m_strMessageText)
+            item.SetMessageText(record.m_strMessageText);
+    }
+    item.PutLongSlot23(record.m_nValue22);
+    item.PutLongSlot25(record.m_nValue24);
+    if (Bit(record.m_dwItemFlags, 30))
+        item.PutBoolSlot27(TRUE);
+    item.PutLongSlot30(record.m_nValue29);
+    item.PutBoolSlot58(Bit(record.m_dwItemFlags, 29));
+    item.PutBoolSlot32(Bit(record.m_dwItemFlags, 27));
+    if (record.m_nValue38 != 0)
+    {
+        item.PutLongSlot36(record.m_nValue35);
+        item.PutLongSlot39(record.m_nValue38);
+    }
+    item.Attach(m_pSession, TRUE, TRUE);
+    if (record.m_nItemType == CPdaMessageRecord::eItemTask && item.m_pTask)
+        item.m_pTask->PutBoolSlot62(Bit(record.m_dwItemFlags, 18));
+    return 0;
+}
+
+int CSyncClientApp::CreateGroupWiseMessage(CPdaMessageRecord& record)
+{
+    Log(kCreate);
+    if (record.m_nPlacement == ePlacementNone)
+        return 0;
+    CGWAccount* pAccount = m_pSession->m_pAccount;
+    YieldToSync(0);
+    CGWFolder* pFolder = NULL;
+    CGWFolder found;
+    if (record.m_nPlacement == ePlacementFolder)
+    {
+        CGWFolder* pFound = &found;
+        if ((pAccount->m_pFolders || pAccount->GetFolders()) && pAccount->m_pFolders &&
+            pAccount->m_pFolders->ItemByFolderID(ToGroupWiseFolderId(record.m_strFolderKey), &pFound))
+            pFolder = &found;
+        else if (pAccount->m_pMailbox || pAccount->GetMailbox())
+            pFolder = pAccount->m_pMailbox;
+    }
+    else if (pAccount->m_pWorkFolder || pAccount->GetWorkFolder())
+        pFolder = pAccount->m_pWorkFolder;
+    if (!pFolder)
+        return 1;
+
+    YieldToSync(0);
+    CGWMessage item;
+    // The item is sent as the account's owner, whatever sender the handheld record names.
+    CString strOwner = pAccount->m_pOwnerAddress ? pAccount->m_pOwnerAddress->m_strName : CString();
+    if (!item.Create(m_pSession, strOwner, &pFolder, ClassFor(record.m_nItemType), FALSE, record.m_nValue29,
+                     record.m_nPlacement))
+        return 1;
+    YieldToSync(0);
+    const CString strOldKey = record.m_strKey;
+    item.GetStringSlot21();
+    const CString strCreatedKey = item.m_strMessageID;
+
+    if (record.m_nValue22 != 0)
+        item.PutLongSlot23(record.m_nValue22);
+    if (record.m_nValue24 != 0)
+        item.PutLongSlot25(record.m_nValue24);
+    if (Bit(record.m_dwItemFlags, 29))
+        item.PutBoolSlot58(TRUE);
+    if (record.m_nValue38 != 0)
+    {
+        item.PutLongSlot36(record.m_nValue35);
+        item.PutLongSlot39(record.m_nValue38);
+    }
+    if (!strOwner.IsEmpty())
+        item.PutStringSlot18(strOwner);
+    if (!record.m_strSubject.IsEmpty())
+        item.SetSubject(record.m_strSubject);
+    if (!record.m_strMessageText.IsEmpty())
+        item.SetMessageText(record.m_strMessageText);
+    YieldToSync(0);
+
+    if (record.m_nPlacement == ePlacementSend && !record.m_Recipients.IsEmpty())
+    {
+        item.GetRecipients();
+        long nType = 0;
+        for (POSITION pos = record.m_Recipients.GetHeadPosition(); pos;)
+        {
+            const CPdaRecipient* pEntry = static_cast<const CPdaRecipient*>(record.m_Recipients.GetNext(pos));
+            YieldToSync(0);
+            switch (pEntry->m_nKind)
+            {
+            case 1: case 255: nType = 0; break;
+            case 2: nType = 1; break;
+            case 4: nType = 2; break;
+            default: break;
+            }
+            CGWRecipient recipient;
+            CGWRecipient* pRecipient = &recipient;
+            const CString& strName = pEntry->m_strText2.IsEmpty() ? pEntry->m_strText1 : pEntry->m_strText2;
+            BOOL bAdded = item.m_pRecipients &&
+                          (pEntry->m_strText2.IsEmpty() ? item.m_pRecipients->AddWithType(strName, nType, &pRecipient)
+                                                        : item.m_pRecipients->Add(strName, nType, &pRecipient));
+            // The add hands back a wrapper of its own making.
+            if (pRecipient != &recipient)
+                delete pRecipient;
+            if (!bAdded)
+            {
+                Log(kRecipientFailed + strName, 2);
+                // The half-made item goes again (to the trash and out of it), so that the
+                // next synchronization makes it once instead of adding a copy each time.
+                item.InvokeSlot50();
+                CGWMessage trashed;
+                CGWMessage* pTrashed = &trashed;
+                if (pAccount->GetMessage(strCreatedKey, &pTrashed))
+                    trashed.InvokeSlot50();
+                return 1;
+            }
+        }
+    }
+
+    YieldToSync(0);
+    CString strNewKey = strCreatedKey;
+    if (!item.GetSlot55())
+    {
+        ++m_wSendFailures;
+        Log(kSendFailed + record.m_strSubject, 2);
+    }
+    else if (item.m_pSlot55)
+    {
+        CGWMessage sent;
+        if (sent.QueryMessage3(m_pSession, item.m_pSlot55, FALSE))
+        {
+            sent.GetStringSlot21();
+            if (!sent.m_strMessageID.IsEmpty())
+                strNewKey = sent.m_strMessageID;
+            if (Bit(record.m_dwItemFlags, 27))
+                sent.PutBoolSlot32(TRUE);
+        }
+    }
+    YieldToSync(0);
+    item.PutBoolSlot32(Bit(record.m_dwItemFlags, 27));
+
+    record.m_nState = CPdaMessageRecord::eStateCreatedInGW;
+    m_MessageDB.m_IdMap.RemoveKey(strOldKey);
+    record.m_strKey = strNewKey;
+    m_MessageDB.Put(&record);
+    COleDateTime dtNow;
+    GetCurrentDateTime(&dtNow, TRUE);
+    record.m_dwWrittenTime = CPdaMessageRecord::ToHandheldTime(dtNow);
+    return CPdaMessageRecord::WriteToDatabase(m_MessageDB, record, TRUE);
+}
