@@ -120,6 +120,9 @@ public:
     int CompareGWRecords(int* pnItems);
     int RecordsDiffer(SyncRecordEntry* pGW, SyncRecordEntry* pPDA);
     int CompareField(SyncRecordEntry* pGW, SyncRecordEntry* pPDA, int nIndex);
+    // Whether an entry of that object kind carries the field: resources (2) and groups
+    // (3) only some, every other kind all.
+    static BOOL CarriesField(long nKind, int nIndex);
 
     // Index 0-15 of a handheld category, -1 when the list does not hold it.
     int GetPDAAddressBookIndex(const CString& strCategory);
