@@ -155,6 +155,7 @@ BEGIN_MESSAGE_MAP(CConflictsDlg, CDialog)
     ON_NOTIFY(NM_SETFOCUS, IDC_CHANGES_PDA_LIST, OnListStop)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_CHANGES_GW_LIST, OnItemChanged)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_CHANGES_PDA_LIST, OnItemChanged)
+    ON_WM_ACTIVATE()
     ON_WM_GETMINMAXINFO()
     ON_WM_SIZE()
     ON_WM_DESTROY()
@@ -176,7 +177,8 @@ CConflictsDlg::CConflictsDlg(CWnd* pParent)
       m_pEngine(ConflictFieldItem::ConduitEngine()), m_hDefaultButton(NULL), m_nUnitStringId(0),
       m_bCountdownArmed(FALSE), m_bCounting(FALSE), m_bCountdownEnded(FALSE), m_bStopRequested(FALSE),
       m_bInRun(FALSE), m_nCommandId(IDOK), m_sizeMin(0, 0), m_nOKMargin(0), m_nListRightMargin(0), m_nListGap(0),
-      m_nBottomMargin(0), m_nButtonGap(0), m_bFirstSize(TRUE), m_bMeasured(FALSE)
+      m_nBottomMargin(0), m_nButtonGap(0), m_bFirstSize(TRUE), m_bMeasured(FALSE),
+      m_bFocusSettled(FALSE)
 {
 }
 
@@ -444,10 +446,24 @@ void CConflictsDlg::OnDestroy()
     CDialog::OnDestroy();
 }
 
-void CConflictsDlg::OnListStop(NMHDR*, LRESULT* pResult)
+void CConflictsDlg::OnListStop(NMHDR* pNotify, LRESULT* pResult)
 {
-    StopCountdown();
     *pResult = 0;
+    // The focus that the window manager hands out before the window is first active
+    // is no work of the user's.
+    if (pNotify->code == NM_SETFOCUS && !m_bFocusSettled)
+        return;
+    StopCountdown();
+}
+
+void CConflictsDlg::OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized)
+{
+    CDialog::OnActivate(nState, pOther, bMinimized);
+    if (nState != WA_INACTIVE && !m_bFocusSettled)
+    {
+        GotoDlgCtrl(GetDlgItem(IDOK));
+        m_bFocusSettled = TRUE;
+    }
 }
 
 void CConflictsDlg::OnItemChanged(NMHDR*, LRESULT* pResult)

@@ -90,6 +90,7 @@ public:
         m_rcPDALabel, m_rcPDACount, m_rcNotice;
     BOOL m_bFirstSize;
     BOOL m_bMeasured;
+    BOOL m_bFocusSettled; // the first activation has put the focus on OK
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -98,6 +99,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnListStop(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnItemChanged(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* pInfo);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnGWCheckAll();

@@ -200,7 +200,8 @@ TEST_F(PendingChangesTest, CountdownStartsOnOKAndPressesItOnce)
     INT_PTR nCode = WithUser(kCaption, [&](HWND hDlg) {
         bFocusOnOK = FocusOf(hDlg) == GetDlgItem(hDlg, IDOK);
         titles.push_back(kCaption);
-        while (IsWindow(hDlg))
+        const DWORD dwStart = GetTickCount();
+        while (IsWindow(hDlg) && GetTickCount() - dwStart < 20000)
         {
             std::string title = Text(hDlg);
             if (IsWindow(hDlg) && (titles.empty() || titles.back() != title))
