@@ -2656,6 +2656,11 @@ long CSyncEngine::EntryKind(const SyncRecordEntry* pGW) const
     return pGW && pGW->m_pGWBookEntry ? pGW->m_pGWBookEntry->m_nObjectKind : 0;
 }
 
+BOOL CSyncEngine::CarriesField(long nKind, int nIndex)
+{
+    return nKind == 2 || nKind == 3 ? ComparedIndex(nKind, nIndex) : TRUE;
+}
+
 // Pairs of a book that is not the user's own are not put to the rule when set so. In the
 // address-record mode the records carry no book and count as the user's own.
 BOOL CSyncEngine::IgnoredSystemBook(const SyncRecordEntry* pGW) const

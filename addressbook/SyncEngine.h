@@ -120,6 +120,9 @@ public:
     int CompareGWRecords(int* pnItems);
     int RecordsDiffer(SyncRecordEntry* pGW, SyncRecordEntry* pPDA);
     int CompareField(SyncRecordEntry* pGW, SyncRecordEntry* pPDA, int nIndex);
+    // Whether an entry of that object kind carries the field: resources (2) and groups
+    // (3) only some, every other kind all.
+    static BOOL CarriesField(long nKind, int nIndex);
 
     // The passes yield and show their progress per record, at most once in each pacing
     // interval: PaceDue tells (and restarts the interval), PacedYield yields when due.
