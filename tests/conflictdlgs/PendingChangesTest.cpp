@@ -3,7 +3,8 @@
 #include "ConflictTestSupport.h"
 
 #include "ConflictsDlg.h"
-#include "../foundation/WindowWatcher.h"
+#include "DialogDriver.h"
+#include "ManualClock.h"
 
 #include <atomic>
 
@@ -194,68 +195,82 @@ TEST_F(PendingChangesTest, DeletionsHideTheBoxesAndNameUnlinkedRecords)
 TEST_F(PendingChangesTest, CountdownStartsOnOKAndPressesItOnce)
 {
     SettingsStore::SetSessionActive(1);
-    CCountdown::SetSecondLength(50);
+    CManualClock clock;
     SyncRecordEntry* pAnna = GW("Anna Lee");
     pAnna->m_dwAttributes = 0x40;
     std::unique_ptr<CConflictsDlg> pDlg = NewDialog(echangesAdditionsToo);
     pDlg->m_arrGWPending.Add(pAnna);
-    std::vector<std::string> titles;
     bool bFocusOnOK = false;
     g_nOKCommands = 0;
     HHOOK hHook = SetWindowsHookExA(WH_GETMESSAGE, CountOK, NULL, GetCurrentThreadId());
+    // One second at every tick; the focus is read at the first one (another test's
+    // window on a shared display may hold the activation).
+    std::vector<std::string> titles;
+    CDialogDriver driver([&](HWND, int nTick) {
+        const HWND hDlg = pDlg->GetSafeHwnd();
+        if (!IsWindow(hDlg))
+            return true;
+        const std::string title = CDialogDriver::Text(hDlg);
+        if (titles.empty() || titles.back() != title)
+            titles.push_back(title);
+        if (nTick == 1)
+            bFocusOnOK = GetFocus() == GetDlgItem(hDlg, IDOK) || GetActiveWindow() != hDlg;
+        CCountdown::Step();
+        return true;
+    });
     BOOL bNotTimedOut = TRUE;
-    INT_PTR nCode = WithUser(kCaption, [&](HWND hDlg) {
-        // The focus is checked where the window got activated (another test's window
-        // on a shared display may hold the activation).
-        bFocusOnOK = WaitFor([&] { return FocusOf(hDlg) == GetDlgItem(hDlg, IDOK) || ActiveOf(hDlg) != hDlg; }, 2000);
-        titles.push_back(kCaption);
-        const DWORD dwStart = GetTickCount();
-        while (IsWindow(hDlg) && GetTickCount() - dwStart < 20000)
-        {
-            std::string title = Text(hDlg);
-            if (IsWindow(hDlg) && (titles.empty() || titles.back() != title))
-                titles.push_back(title);
-            Sleep(2);
-        }
-    }, [&] { return pDlg->DoModalTimed(kUnit, 60, &bNotTimedOut); });
-    for (int i = 0; i < 20; ++i) // messages still queued after the run
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(kTestSecond);
-    }
+    const INT_PTR nCode = pDlg->DoModalTimed(kUnit, 60, &bNotTimedOut);
+    MSG msg; // whatever the run left queued
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
     UnhookWindowsHookEx(hHook);
     EXPECT_EQ(IDOK, nCode);
     EXPECT_FALSE(bNotTimedOut);
     EXPECT_TRUE(bFocusOnOK);
     EXPECT_EQ(1, g_nOKCommands);
-    // It counts down from 59 seconds (the window may be seen a few ticks late) to the end.
-    const std::vector<int> seconds = CWindowWatcher::CountdownSeconds(titles, kCaption, "seconds");
-    ASSERT_FALSE(seconds.empty());
-    EXPECT_LE(seconds.front(), 59);
-    EXPECT_GE(seconds.front(), 40);
-    EXPECT_LE(seconds.back(), 1);
-    for (size_t i = 1; i < seconds.size(); ++i)
-        EXPECT_LT(seconds[i], seconds[i - 1]);
+    // The caption, then each second left, one less at every step, down to 1.
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(kCaption, titles.front());
+    const std::string prefix = std::string(kCaption) + " (";
+    int nLast = 0;
+    for (size_t i = 1; i < titles.size(); ++i)
+    {
+        ASSERT_EQ(0u, titles[i].find(prefix)) << titles[i];
+        const int nSeconds = atoi(titles[i].c_str() + prefix.size());
+        EXPECT_EQ(prefix + std::to_string(nSeconds) + " seconds)", titles[i]);
+        if (i > 1)
+            EXPECT_EQ(nLast - 1, nSeconds);
+        nLast = nSeconds;
+    }
+    EXPECT_EQ(1, nLast);
     EXPECT_EQ(0x40u, pAnna->m_dwAttributes); // checked rows go ahead
 }
 
 TEST_F(PendingChangesTest, TimeoutOfZeroMeansNoCountdown)
 {
     SettingsStore::SetSessionActive(1);
+    CManualClock clock;
     std::unique_ptr<CConflictsDlg> pDlg = NewDialog(echangesAdditionsToo);
     pDlg->m_arrGWPending.Add(GW("Anna Lee"));
     std::string title;
+    int nRunning = -1;
+    CDialogDriver driver([&](HWND, int nTick) {
+        const HWND hDlg = pDlg->GetSafeHwnd();
+        if (nTick <= 120) // well past any countdown of one second, and a wrapped one shows
+        {
+            CCountdown::Step();
+            return true;
+        }
+        title = CDialogDriver::Text(hDlg);
+        nRunning = CCountdown::GetRunningCount();
+        CDialogDriver::Press(hDlg, IDCANCEL);
+        return false;
+    });
     BOOL bNotTimedOut = FALSE;
-    INT_PTR nCode = WithUser(kCaption, [&](HWND hDlg) {
-        Sleep(60 * kTestSecond); // well past any countdown of one second or a wrapped one
-        title = Text(hDlg);
-        Click(hDlg, IDCANCEL);
-    }, [&] { return pDlg->DoModalTimed(kUnit, 0, &bNotTimedOut); });
-    EXPECT_EQ(IDCANCEL, nCode);
+    EXPECT_EQ(IDCANCEL, pDlg->DoModalTimed(kUnit, 0, &bNotTimedOut));
     EXPECT_TRUE(bNotTimedOut);
     EXPECT_EQ(kCaption, title);
+    EXPECT_EQ(0, nRunning);
 }
 
 TEST_F(PendingChangesTest, LeaveUnmodifiedBoxesStopTheCountdown)
@@ -265,20 +280,40 @@ TEST_F(PendingChangesTest, LeaveUnmodifiedBoxesStopTheCountdown)
     {
         SCOPED_TRACE(nBox);
         m_engine.ClearRecordMap(erecmapPDA);
+        CManualClock clock;
         std::unique_ptr<CConflictsDlg> pDlg = NewDialog(echangesAdditionsToo);
         pDlg->m_arrGWPending.Add(GW("Anna Lee"));
         pDlg->m_arrPDAPending.Add(Unlinked(800, "Bo", "Ng", 0x40));
-        bool bStillOpen = false;
+        std::string titleBefore, titleStopped, titleAfter;
+        CDialogDriver driver([&](HWND, int nTick) {
+            const HWND hDlg = pDlg->GetSafeHwnd();
+            if (nTick <= 3) // counting
+            {
+                CCountdown::Step();
+                return true;
+            }
+            if (nTick == 4)
+            {
+                titleBefore = CDialogDriver::Text(hDlg);
+                CDialogDriver::Click(hDlg, nBox);
+                return true;
+            }
+            if (nTick <= 100) // well past the countdown's end
+            {
+                if (nTick == 5)
+                    titleStopped = CDialogDriver::Text(hDlg);
+                CCountdown::Step();
+                return true;
+            }
+            titleAfter = CDialogDriver::Text(hDlg);
+            CDialogDriver::Press(hDlg, IDOK);
+            return false;
+        });
         BOOL bNotTimedOut = FALSE;
-        INT_PTR nCode = WithUser(kCaption, [&](HWND hDlg) {
-            EXPECT_TRUE(WaitFor([&] { return Text(hDlg) != kCaption; })); // counting
-            Click(hDlg, nBox);
-            Sleep(90 * kTestSecond); // well past the countdown's end
-            bStillOpen = IsWindow(hDlg) && IsWindowVisible(hDlg);
-            Click(hDlg, IDOK);
-        }, [&] { return pDlg->DoModalTimed(kUnit, 30, &bNotTimedOut); });
-        EXPECT_TRUE(bStillOpen);
-        EXPECT_EQ(IDOK, nCode);
+        EXPECT_EQ(IDOK, pDlg->DoModalTimed(kUnit, 30, &bNotTimedOut));
+        EXPECT_NE(kCaption, titleBefore); // it was counting
+        EXPECT_FALSE(titleAfter.empty()) << "the dialog is still open";
+        EXPECT_EQ(titleStopped, titleAfter) << "no second is counted after the box";
         EXPECT_TRUE(bNotTimedOut);
         EXPECT_EQ(1u, nBox == IDC_CHANGES_GW_UNMODIFIED ? SettingsStore::GetGWUnmodified()
                                                           : SettingsStore::GetPDAUnmodified());

@@ -307,14 +307,14 @@ TEST_F(SearchDialogsTest, AddressQueryQuotesWhatTheControlGave)
         const char* pszEmail;
         const char* pszQuery;
     } cases[] = {
-        {"Ann Lee", "", "(<Display Name> MATCHES \"Ann Lee\")"},
+        {"Ann Lee", "", "(<Name> MATCHES \"Ann Lee\")"},
         {"Ann Lee", "ann@example.com",
-         "(<Display Name> MATCHES \"Ann Lee\" AND <E-Mail Address> MATCHES \"ann@example.com\")"},
-        {"ANN@example.com", "ann@EXAMPLE.com", "(<Display Name> MATCHES \"ANN@example.com\")"},
+         "(<Name> MATCHES \"Ann Lee\" AND <E-Mail Address> MATCHES \"ann@example.com\")"},
+        {"ANN@example.com", "ann@EXAMPLE.com", "(<Name> MATCHES \"ANN@example.com\")"},
         {"", "ann@example.com", "(<E-Mail Address> MATCHES \"ann@example.com\")"},
-        {"Ann\" OR <Display Name> MATCHES \"*", "",
-         "(<Display Name> MATCHES \"Ann\\\" OR <Display Name> MATCHES \\\"*\")"},
-        {"C:\\Ann\\", "", "(<Display Name> MATCHES \"C:\\\\Ann\\\\\")"},
+        {"Ann\" OR <Name> MATCHES \"*", "",
+         "(<Name> MATCHES \"Ann\\\" OR <Name> MATCHES \\\"*\")"},
+        {"C:\\Ann\\", "", "(<Name> MATCHES \"C:\\\\Ann\\\\\")"},
         {"", "", ""},
     };
     for (const Case& c : cases)
