@@ -4,18 +4,20 @@
 
 #include "SyncMgr.h"
 
-void CopyFromHandheld(void* pDest, const BYTE* pSrc, WORD wSize)
+namespace
+{
+// Copies a value of wSize bytes, converting words and double words with the given byte
+// order calls; other sizes are copied as they stand.
+void CopyConverted(void* pDest, const void* pSrc, WORD wSize, WORD (PALM_CALL* pfnWord)(WORD),
+                   DWORD (PALM_CALL* pfnDWord)(DWORD))
 {
     switch (wSize)
     {
-    case 1:
-        *static_cast<BYTE*>(pDest) = *pSrc;
-        break;
     case 2:
     {
         WORD w;
         memcpy(&w, pSrc, 2);
-        w = SyncHHToHostWord(w);
+        w = pfnWord(w);
         memcpy(pDest, &w, 2);
         break;
     }
@@ -23,7 +25,7 @@ void CopyFromHandheld(void* pDest, const BYTE* pSrc, WORD wSize)
     {
         DWORD dw;
         memcpy(&dw, pSrc, 4);
-        dw = SyncHHToHostDWord(dw);
+        dw = pfnDWord(dw);
         memcpy(pDest, &dw, 4);
         break;
     }
@@ -32,34 +34,16 @@ void CopyFromHandheld(void* pDest, const BYTE* pSrc, WORD wSize)
         break;
     }
 }
+} // namespace
+
+void CopyFromHandheld(void* pDest, const BYTE* pSrc, WORD wSize)
+{
+    CopyConverted(pDest, pSrc, wSize, SyncHHToHostWord, SyncHHToHostDWord);
+}
 
 void CopyToHandheld(BYTE* pDest, const void* pSrc, WORD wSize)
 {
-    switch (wSize)
-    {
-    case 1:
-        *pDest = *static_cast<const BYTE*>(pSrc);
-        break;
-    case 2:
-    {
-        WORD w;
-        memcpy(&w, pSrc, 2);
-        w = SyncHostToHHWord(w);
-        memcpy(pDest, &w, 2);
-        break;
-    }
-    case 4:
-    {
-        DWORD dw;
-        memcpy(&dw, pSrc, 4);
-        dw = SyncHostToHHDWord(dw);
-        memcpy(pDest, &dw, 4);
-        break;
-    }
-    default:
-        memcpy(pDest, pSrc, wSize);
-        break;
-    }
+    CopyConverted(pDest, pSrc, wSize, SyncHostToHHWord, SyncHostToHHDWord);
 }
 
 WORD WriteTextWithoutCR(BYTE* pDest, const CString& strText)
