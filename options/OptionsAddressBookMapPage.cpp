@@ -9,6 +9,7 @@
 #include "GWSession.h"
 #include "LanguageLibrary.h"
 #include "NewAddressBookDlg.h"
+#include "OptionsAddressBookSearchPage.h"
 #include "OptionsIds.h"
 #include "OptionsSheet.h"
 #include "Registry.h"
@@ -86,6 +87,16 @@ CGWSession* COptionsAddressBookMapPage::ConnectedSession()
     return pSession && pSession->m_bConnected ? pSession : NULL;
 }
 
+BOOL COptionsAddressBookMapPage::ConnectForPage()
+{
+    if (ConnectedSession())
+        return TRUE;
+    CSyncEngine* pEngine = COptionsSheet::GetEngine();
+    if (!pEngine || !pEngine->ConnectToGroupWise(0) || !pEngine->m_bConnected)
+        return FALSE;
+    return ConnectedSession() != NULL;
+}
+
 CImageList* COptionsAddressBookMapPage::CreateBookImages()
 {
     CSyncEngine* pEngine = COptionsSheet::GetEngine();
@@ -131,7 +142,7 @@ BOOL COptionsAddressBookMapPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     SetupList();
-    if (!ConnectedSession())
+    if (!ConnectForPage())
     {
         EnableItems(kAllControls, sizeof(kAllControls) / sizeof(kAllControls[0]), FALSE);
         return FALSE;
@@ -320,7 +331,10 @@ BOOL COptionsAddressBookMapPage::OnSetActive()
     m_bActivating = TRUE;
     CSyncEngine* pEngine = COptionsSheet::GetEngine();
     BOOL bBooksKnown = pEngine->m_pPDAAddressBookList && !pEngine->m_pPDAAddressBookList->IsEmpty();
-    BOOL bAddressesInUse = pEngine->m_pAddressMap && !pEngine->m_pAddressMap->IsEmpty();
+    COptionsSheet* pSheet = DYNAMIC_DOWNCAST(COptionsSheet, GetParent());
+    COptionsAddressBookSearchPage* pSearchPage = pSheet ? pSheet->m_pAddressBookSearchPage : NULL;
+    BOOL bAddressesInUse = (pSearchPage && pSearchPage->GetSafeHwnd() && pSearchPage->AddressCount() > 0) ||
+                           (pEngine->m_pAddressMap && !pEngine->m_pAddressMap->IsEmpty());
     m_bBlocked = !SettingsStore::GetMultiSelectDisabled() && bBooksKnown && bAddressesInUse;
     if (m_bBlocked)
     {

@@ -28,6 +28,12 @@ public:
     void ResetMap(BOOL bConfirm);
     void UpdateControls(BOOL bRefresh);
 
+    // The engine's GroupWise session when it is connected, else null.
+    static CGWSession* ConnectedSession();
+    // What the address-book pages need to be usable: a connected session, connected now
+    // when it is not yet; FALSE when the connection failed or did not complete.
+    static BOOL ConnectForPage();
+
     CColorStatic m_stcMapLabel;
     CColorStatic m_stcNotice;
     CListCtrl m_lstMap;
@@ -54,7 +60,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static CGWSession* ConnectedSession();
     void SetupList();
     void FillList();
     void AddRow(AddressBookMapEntry* pRecord);

@@ -1,7 +1,6 @@
 #include "OptionsLoginPage.h"
 
-#include <shlobj.h>
-
+#include "FolderBrowseDlg.h"
 #include "OptionsIds.h"
 #include "OptionsSheet.h"
 #include "SettingsStore.h"
@@ -10,36 +9,6 @@ namespace
 {
 const WORD kBrowseLayout = 5; // bitmap centred
 const int kBrowseStyle = 0;
-
-// The shell's folder browser, opened on strFolder; FALSE when the user cancelled.
-BOOL BrowseForFolder(HWND hOwner, CString& strFolder);
-
-int CALLBACK BrowseCallback(HWND hWnd, UINT nMsg, LPARAM, LPARAM lpData)
-{
-    if (nMsg == BFFM_INITIALIZED && lpData)
-        ::SendMessageA(hWnd, BFFM_SETSELECTIONA, TRUE, lpData);
-    return 0;
-}
-
-BOOL BrowseForFolder(HWND hOwner, CString& strFolder)
-{
-    char szName[MAX_PATH] = "";
-    BROWSEINFOA bi = {};
-    bi.hwndOwner = hOwner;
-    bi.pszDisplayName = szName;
-    bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    bi.lpfn = &BrowseCallback;
-    bi.lParam = strFolder.IsEmpty() ? 0 : (LPARAM)(LPCSTR)strFolder;
-    LPITEMIDLIST pidl = ::SHBrowseForFolderA(&bi);
-    if (!pidl)
-        return FALSE;
-    char szPath[MAX_PATH] = "";
-    BOOL bOK = ::SHGetPathFromIDListA(pidl, szPath);
-    ::CoTaskMemFree(pidl);
-    if (bOK)
-        strFolder = szPath;
-    return bOK;
-}
 }
 
 const NumberRange COptionsLoginPage::kRanges[] = {{IDC_LOGIN_IP_PORT, 0, 0xFFFF}};
@@ -94,10 +63,12 @@ BOOL COptionsLoginPage::OnSetActive()
 void COptionsLoginPage::OnBrowse()
 {
     UpdateData(TRUE);
-    CString strFolder = m_strLoginCachingPath;
-    if (BrowseForFolder(m_hWnd, strFolder))
+    CFolderBrowseDlg* pDlg = new CFolderBrowseDlg(NULL);
+    pDlg->m_strFolder = m_strLoginCachingPath;
+    if (pDlg->DoModal() == IDOK)
     {
-        m_strLoginCachingPath = strFolder;
+        m_strLoginCachingPath = pDlg->m_strFolder;
         UpdateData(FALSE);
     }
+    delete pDlg;
 }

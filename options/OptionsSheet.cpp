@@ -4,10 +4,13 @@
 #include "GWSession.h"
 #include "LanguageLibrary.h"
 #include "AddressBookMapEntry.h"
+#include "AddressMapEntry.h"
+#include "AddressSearchDialogs.h"
 #include "NumberRange.h"
 #include "OptionsAboutPage.h"
 #include "OptionsActionsPage.h"
 #include "OptionsAddressBookMapPage.h"
+#include "OptionsAddressBookSearchPage.h"
 #include "OptionsAdvancedABPage.h"
 #include "OptionsAdvancedPage.h"
 #include "OptionsEnvironmentPage.h"
@@ -112,6 +115,8 @@ void COptionsSheet::AddPages(DWORD dwConduitType)
         {
             m_pAddressBookMapPage = new COptionsAddressBookMapPage;
             AddPage(m_pAddressBookMapPage);
+            m_pAddressBookSearchPage = new COptionsAddressBookSearchPage;
+            AddPage(m_pAddressBookSearchPage);
             m_pAdvancedABPage = new COptionsAdvancedABPage;
             AddPage(m_pAdvancedABPage);
         }
@@ -129,6 +134,7 @@ void COptionsSheet::DeletePages()
     delete m_pAdvancedABPage;
     delete m_pActionsPage;
     delete m_pAddressBookMapPage;
+    delete m_pAddressBookSearchPage;
     delete m_pLoginPage;
     delete m_pAboutPage;
     m_pEnvironmentPage = NULL;
@@ -136,6 +142,7 @@ void COptionsSheet::DeletePages()
     m_pAdvancedABPage = NULL;
     m_pActionsPage = NULL;
     m_pAddressBookMapPage = NULL;
+    m_pAddressBookSearchPage = NULL;
     m_pLoginPage = NULL;
     m_pAboutPage = NULL;
 }
@@ -384,6 +391,8 @@ void COptionsSheet::OnPaint()
 
 void COptionsSheet::OnCancel()
 {
+    if (m_pAddressBookSearchPage && m_pAddressBookSearchPage->GetSafeHwnd())
+        m_pAddressBookSearchPage->ClearList();
     if (m_pAddressBookMapPage && m_pAddressBookMapPage->GetSafeHwnd())
         m_pAddressBookMapPage->ClearList();
     EndDialog(IDCANCEL);
@@ -405,6 +414,8 @@ void COptionsSheet::OnOK()
         StoreActionsPage();
     if (IsStored(m_pAddressBookMapPage, skipped, kMaxPages))
         StoreAddressBookMapPage();
+    if (IsStored(m_pAddressBookSearchPage, skipped, kMaxPages))
+        StoreAddressBookSearchPage();
     if (SettingsStore::GetAddressListType() == 1 && SettingsStore::GetMultiSelectDisabled())
         SettingsStore::SetAddressListType(0);
     if (IsStored(m_pAdvancedPage, skipped, kMaxPages))
@@ -433,6 +444,7 @@ BOOL COptionsSheet::ExchangePages(BOOL bTimedOut, CPropertyPage** ppSkipped, int
         {m_pAddressBookMapPage, NULL, 0},
         {m_pAdvancedPage, COptionsAdvancedPage::kRanges, COptionsAdvancedPage::kRangeCount},
         {m_pAdvancedABPage, NULL, 0},
+        {m_pAddressBookSearchPage, NULL, 0},
         {m_pActionsPage, COptionsActionsPage::kRanges, COptionsActionsPage::kRangeCount},
         {m_pLoginPage, COptionsLoginPage::kRanges, COptionsLoginPage::kRangeCount},
         {m_pAboutPage, NULL, 0},
@@ -513,6 +525,39 @@ void COptionsSheet::StoreAddressBookMapPage()
     }
     pEngine->WriteAddressBookMap();
     pEngine->WriteNewAddressCategories();
+    page.ClearList();
+}
+
+// The page's rows become the engine's address map, written at once. "Address List Type"
+// follows the rows; a placeholder row stands for no address, and leaves it as it was.
+void COptionsSheet::StoreAddressBookSearchPage()
+{
+    COptionsAddressBookSearchPage& page = *m_pAddressBookSearchPage;
+    if (!page.ShowsPlaceholder())
+        SettingsStore::SetAddressListType(page.AddressCount() > 0 ? 1 : 0);
+    CSyncEngine* pEngine = GetEngine();
+    if (!pEngine)
+        return;
+    if (pEngine->m_pAddressMap)
+        while (!pEngine->m_pAddressMap->IsEmpty())
+        {
+            AddressMapEntry* pEntry = pEngine->m_pAddressMap->RemoveHead();
+            DropEntryBook(pEntry);
+            delete pEntry;
+        }
+    if (pEngine->m_pAddressMapBooks)
+        while (!pEngine->m_pAddressMapBooks->IsEmpty())
+            delete pEngine->m_pAddressMapBooks->RemoveHead();
+    if (!pEngine->m_pPDAAddressBookList || pEngine->m_pPDAAddressBookList->IsEmpty() || !page.m_pResultList ||
+        !pEngine->m_pAddressMap)
+        return;
+    while (!page.m_pResultList->IsEmpty())
+    {
+        AddressMapEntry* pEntry = (AddressMapEntry*)page.m_pResultList->RemoveHead();
+        InsertSortedByName(pEngine->m_pAddressMap, pEntry);
+        AddAddressBookMapEntry(pEngine->m_pAddressMapBooks, pEntry);
+    }
+    pEngine->WriteAddressMap();
     page.ClearList();
 }
 

@@ -104,6 +104,7 @@ private:
     void StoreEnvironmentPage();
     void StoreActionsPage();
     void StoreAddressBookMapPage();
+    void StoreAddressBookSearchPage();
     void StoreAdvancedPage();
     void StoreAdvancedABPage();
     void StoreLoginPage();

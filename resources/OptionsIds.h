@@ -215,3 +215,26 @@
 #define IDC_ABS_ICON                 1287
 #define IDC_ABS_CANDIDATES           2000
 #define IDC_ABS_DONT_SHOW            2177
+
+// Address Book Search page (template 12037)
+#define IDD_OPT_ADDRESS_BOOK_SEARCH  12037
+#define IDS_ABS_TOO_MANY             1479
+#define IDS_ABS_SINGLE_OFF_NOTICE    3099
+#define IDS_ABS_EMAIL_COLUMN         3104
+#define IDS_ABS_CONTROL_TITLE        3115
+#define IDS_ABS_MODE_SINGLE_OFF      3134
+#define IDS_ABS_MODE_SINGLE_ON       3135
+#define IDS_ABS_NOTICE               3136
+#define IDB_ABS_IMAGES_OLD           137
+#define IDB_ABS_IMAGES               138
+#define IDC_ABS_CONTROL              20
+#define IDC_ABS_SEARCH               200
+#define IDC_ABS_RESET                1121
+#define IDC_ABS_CHANGE_BOOKS         1126
+#define IDC_ABS_MODE                 1129
+#define IDC_ABS_PAGE_NOTICE          1165
+#define IDC_ABS_RESULTS              1206
+#define IDC_ABS_RESULT_LABEL         1208
+#define IDC_ABS_COUNT                1219
+#define IDC_ABS_CLEAR_ALL            1221
+#define IDC_ABS_REMOVE               4011

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AddressBookMapEntry.h"
+#include "AddressPageTestSupport.h"
 #include "CategoryEntry.h"
 #include "GWAccount.h"
 #include "GWAddressBooks.h"
@@ -24,118 +25,11 @@ namespace
 {
 const int kMapPage = 2;
 const char kMapKey[] = "Address Book Map";
-
-BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam)
-{
-    std::pair<int, HWND>* pFind = reinterpret_cast<std::pair<int, HWND>*>(lParam);
-    if (IsWindowVisible(hWnd) && GetDlgItem(hWnd, pFind->first) && !FindWindowExA(hWnd, NULL, WC_TABCONTROLA, NULL))
-    {
-        pFind->second = hWnd;
-        return FALSE;
-    }
-    return TRUE;
 }
 
-// A visible dialog of this thread that has a control nId.
-HWND FindDialogWith(int nId)
-{
-    std::pair<int, HWND> find(nId, (HWND)NULL);
-    EnumThreadWindows(GetCurrentThreadId(), &FindDialogProc, reinterpret_cast<LPARAM>(&find));
-    return find.second;
-}
-
-std::vector<std::string> Rows(HWND hList, int nColumn)
-{
-    std::vector<std::string> rows;
-    int nCount = (int)SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
-    for (int i = 0; i < nCount; ++i)
-    {
-        char text[128] = "";
-        LVITEMA item = {};
-        item.iSubItem = nColumn;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        SendMessageA(hList, LVM_GETITEMTEXTA, i, (LPARAM)&item);
-        rows.push_back(text);
-    }
-    return rows;
-}
-
-void SelectRow(HWND hList, int nRow)
-{
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(hList, LVM_SETITEMSTATE, nRow, (LPARAM)&item);
-}
-
-// Posted when it opens a dialog, which must not run inside the script.
-void DoubleClick(HWND hPage, HWND hList, bool bPost)
-{
-    static NMITEMACTIVATE s_nm;
-    s_nm = NMITEMACTIVATE();
-    s_nm.hdr.hwndFrom = hList;
-    s_nm.hdr.idFrom = GetDlgCtrlID(hList);
-    s_nm.hdr.code = NM_DBLCLK;
-    if (bPost)
-        PostMessageA(hPage, WM_NOTIFY, s_nm.hdr.idFrom, (LPARAM)&s_nm);
-    else
-        SendMessageA(hPage, WM_NOTIFY, s_nm.hdr.idFrom, (LPARAM)&s_nm);
-}
-}
-
-class MapPageTest : public gwtest::GroupWiseTest
+class MapPageTest : public AddressPageTest
 {
 protected:
-    static void SetUpTestSuite() { PageTest::SetUpTestSuite(); }
-
-    void SetUp() override
-    {
-        GroupWiseTest::SetUp();
-        static CSyncConduitApp s_app;
-        m_pEngine = GetConduitApp()->m_pEngine;
-        SettingsStore::ResetToDefaults();
-        SettingsStore::SetSessionActive(0);
-        SettingsStore::SetConduitType(eConduitTypeAddressBook);
-        m_strKey.Format("Software\\KwTest\\MapPage%lu", GetCurrentProcessId());
-        SettingsStore::SetSettingsKey(m_strKey + "\\");
-        WriteMailbox(SampleMailbox());
-        ASSERT_NE(nullptr, LoginSession());
-        m_pEngineSession = m_pEngine->m_pGWSession;
-        m_pEngine->m_pGWSession = m_pSession;
-        m_pEngine->EnsurePDAAddressBookList();
-        if (!m_pEngine->m_pAddressBookMap)
-            m_pEngine->m_pAddressBookMap = new AddressBookMapList;
-    }
-
-    void TearDown() override
-    {
-        m_pEngine->ClearPDAAddressBookList();
-        EmptyEngineMap();
-        if (m_pEngine->m_pNewAddressCategories)
-            m_pEngine->m_pNewAddressCategories->RemoveAll();
-        m_pEngine->m_pGWSession = m_pEngineSession;
-        EndSession();
-        DeleteRegKeyTree(m_strKey, HKEY_CURRENT_USER);
-        GroupWiseTest::TearDown();
-    }
-
-    void EmptyEngineMap()
-    {
-        while (!m_pEngine->m_pAddressBookMap->IsEmpty())
-            delete m_pEngine->m_pAddressBookMap->RemoveHead();
-    }
-
-    // Handheld books "Business" (unmapped) and "Personal" (mapped to the personal book).
-    void KnowHandheldBooks()
-    {
-        m_pEngine->m_pPDAAddressBookList->SetAt("Business", new CategoryEntry("Business", 1));
-        m_pEngine->m_pPDAAddressBookList->SetAt("Personal", new CategoryEntry("Personal", 2));
-        m_pEngine->m_pAddressBookMap->AddTail(new AddressBookMapEntry("Business", "", eabmExisting));
-        m_pEngine->m_pAddressBookMap->AddTail(
-            new AddressBookMapEntry("Personal", "Personal Address Book", eabmExisting));
-    }
-
     CString EngineMapping(const char* pszHandheld)
     {
         for (POSITION pos = m_pEngine->m_pAddressBookMap->GetHeadPosition(); pos;)
@@ -146,10 +40,6 @@ protected:
         }
         return "<none>";
     }
-
-    CSyncEngine* m_pEngine = nullptr;
-    CGWSession* m_pEngineSession = nullptr;
-    CString m_strKey;
 };
 
 TEST_F(MapPageTest, WithoutHandheldBooksOnlyThePlaceholderShows)
@@ -171,21 +61,44 @@ TEST_F(MapPageTest, WithoutHandheldBooksOnlyThePlaceholderShows)
     EXPECT_FALSE(bResetEnabled);
 }
 
-TEST_F(MapPageTest, WithoutConnectionThePageStaysDisabled)
+// Opened without a connected session, the page connects the engine with the login settings
+// and shows the map read from the settings; a login that fails leaves the page disabled.
+TEST_F(MapPageTest, ThePageConnectsToGroupWiseItself)
 {
-    KnowHandheldBooks();
-    m_pSession->m_bConnected = FALSE;
-    bool bAnyEnabled = true;
-    EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
-                  HWND hPage = PageTest::ShowPage(hSheet, kMapPage);
-                  bAnyEnabled = false;
-                  for (int nId : {IDC_ABMAP_LIST, IDC_ABMAP_SELECT, IDC_ABMAP_CLEAR, IDC_ABMAP_CLEAR_ALL, IDC_ABMAP_NEW,
-                                  IDC_ABMAP_RESET, IDC_ABMAP_PRIVATE})
-                      bAnyEnabled = bAnyEnabled || PageTest::Enabled(hPage, nId);
-                  PageTest::PressCancel(hSheet);
-              })}));
-    m_pSession->m_bConnected = TRUE;
-    EXPECT_FALSE(bAnyEnabled);
+    struct
+    {
+        const char* pszUser;
+        bool bConnects;
+    } cases[] = {{"jdoe", true}, {"nobody", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszUser);
+        m_pEngine->ClearPDAAddressBookList();
+        m_pEngine->m_pPDAAddressBookList->SetAt("Business", new CategoryEntry("Business", 1));
+        SetRegString(m_strKey + "\\" + kMapKey, "Business", "Frequent Contacts", HKEY_CURRENT_USER);
+        SettingsStore::SetLoginUserID(c.pszUser);
+        SettingsStore::SetLoginCachingPath(m_strFolder.c_str());
+        m_pEngine->m_pGWSession = NULL; // the sheet makes the engine's own
+        std::vector<std::string> mapped;
+        bool bAnyEnabled = true;
+        EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
+                      HWND hPage = PageTest::ShowPage(hSheet, kMapPage);
+                      mapped = Rows(GetDlgItem(hPage, IDC_ABMAP_LIST), 1);
+                      bAnyEnabled = false;
+                      for (int nId : {IDC_ABMAP_LIST, IDC_ABMAP_SELECT, IDC_ABMAP_CLEAR, IDC_ABMAP_CLEAR_ALL,
+                                      IDC_ABMAP_NEW, IDC_ABMAP_RESET, IDC_ABMAP_PRIVATE})
+                          bAnyEnabled = bAnyEnabled || PageTest::Enabled(hPage, nId);
+                      PageTest::PressCancel(hSheet);
+                  })}));
+        EXPECT_EQ(c.bConnects, bAnyEnabled);
+        if (c.bConnects)
+            EXPECT_EQ(std::vector<std::string>({"Frequent Contacts"}), mapped);
+        else
+            EXPECT_TRUE(mapped.empty());
+        m_pEngine->EndSync();
+        m_pEngine->m_pGWSession = m_pSession;
+        gwtest::TakeBoxTexts();
+    }
 }
 
 // The selection offers the books that no row maps, and OK carries the choice into the

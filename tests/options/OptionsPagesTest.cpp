@@ -1,12 +1,14 @@
 // The pages of the options sheet as real windows: values from the settings, back on OK,
 // nothing on Cancel, the enable and exclusion rules, and each refusal with its text and focus.
 #include <afxdlgs.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "FolderBrowseIds.h"
 #include "GWSession.h"
 #include "LanguageLibrary.h"
 #include "OptionsIds.h"
@@ -25,12 +27,30 @@ namespace
 enum
 {
     eAbActions = 1,
-    eAbAdvanced = 3,
-    eAbLogin = 4,
-    eAbAbout = 5,
+    eAbAdvanced = 4,
+    eAbLogin = 5,
+    eAbAbout = 6,
     eClientAdvanced = 1
 };
 
+
+BOOL CALLBACK FindBrowseProc(HWND hWnd, LPARAM lParam)
+{
+    if (IsWindowVisible(hWnd) && GetDlgItem(hWnd, IDC_FB_TREE))
+    {
+        *reinterpret_cast<HWND*>(lParam) = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The folder-browse dialog of this thread, when it is open.
+HWND FindBrowseDialog()
+{
+    HWND hDlg = NULL;
+    EnumThreadWindows(GetCurrentThreadId(), &FindBrowseProc, reinterpret_cast<LPARAM>(&hDlg));
+    return hDlg;
+}
 }
 
 class OptionsPagesTest : public PageTest
@@ -44,7 +64,7 @@ TEST_F(OptionsPagesTest, EveryConduitTypeShowsItsPagesInOrder)
         DWORD dwType;
         std::vector<std::string> pages;
     } cases[] = {
-        {eConduitTypeAddressBook, {"Environment", "Actions", "Address Book Map", "Advanced", "Login", "About"}},
+        {eConduitTypeAddressBook, {"Environment", "Actions", "Address Book Map", "Address Book Search", "Advanced", "Login", "About"}},
         {eConduitTypeKWGroupWiseClient, {"Environment", "Advanced", "Login", "About"}},
         {2, {"Environment", "Actions", "Login", "About"}},
         {eConduitTypeContactManager, {"Environment", "Actions", "Login", "About"}},
@@ -395,6 +415,59 @@ TEST_F(OptionsPagesTest, LoginPageShowsAndStoresTheLogin)
     EXPECT_EQ("D:\\mail", std::string((LPCSTR)SettingsStore::GetLoginCachingPath()));
     EXPECT_EQ("", std::string((LPCSTR)SettingsStore::GetLoginOther()));
     EXPECT_EQ(7u, SettingsStore::GetLoginPrompt());
+}
+
+// The browse button opens the folder-browse dialog on the typed caching path: Cancel keeps
+// the path as typed, OK takes the dialog's folder.
+TEST_F(OptionsPagesTest, LoginBrowseOpensTheFolderDialogOnTheCachingPath)
+{
+    char szTemp[MAX_PATH] = "", szLong[MAX_PATH] = "";
+    GetTempPathA(sizeof(szTemp), szTemp);
+    GetLongPathNameA(szTemp, szLong, sizeof(szLong));
+    const std::string strLeaf = "KwLogin" + std::to_string(GetCurrentProcessId());
+    const std::string strFolder = std::string(szLong) + strLeaf;
+    CreateDirectoryA(strFolder.c_str(), NULL);
+    for (int nButton : {IDCANCEL, IDOK})
+    {
+        SCOPED_TRACE(nButton);
+        HWND hPage = NULL;
+        std::string strSelected, strAfter;
+        EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
+                                          hPage = ShowPage(hSheet, eAbLogin);
+                                          SheetDriver::SetText(GetDlgItem(hPage, IDC_LOGIN_CACHING_PATH),
+                                                               (strFolder + (nButton == IDOK ? "\\" : "")).c_str());
+                                          PostMessageA(GetDlgItem(hPage, IDC_LOGIN_BROWSE), BM_CLICK, 0, 0);
+                                      }),
+                                      [&](HWND) {
+                                          HWND hDlg = FindBrowseDialog();
+                                          if (!hDlg)
+                                              return false;
+                                          HWND hTree = GetDlgItem(hDlg, IDC_FB_TREE);
+                                          char text[MAX_PATH] = "";
+                                          TVITEMA item = {};
+                                          item.mask = TVIF_TEXT;
+                                          item.hItem = TreeView_GetSelection(hTree);
+                                          item.pszText = text;
+                                          item.cchTextMax = sizeof(text);
+                                          SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)&item);
+                                          strSelected = text;
+                                          PostMessageA(hDlg, WM_COMMAND, nButton, 0);
+                                          return true;
+                                      },
+                                      [&](HWND hSheet) {
+                                          if (FindBrowseDialog())
+                                              return false;
+                                          strAfter = Text(hPage, IDC_LOGIN_CACHING_PATH);
+                                          PressCancel(hSheet);
+                                          return true;
+                                      }}));
+        EXPECT_EQ(strLeaf, strSelected);
+        if (nButton == IDCANCEL)
+            EXPECT_EQ(strFolder, strAfter);
+        else
+            EXPECT_EQ(0, lstrcmpiA(strFolder.c_str(), strAfter.c_str())) << strAfter;
+    }
+    RemoveDirectoryA(strFolder.c_str());
 }
 
 // A user's OK (button or Enter) refuses a value out of its range on its own page, with the
