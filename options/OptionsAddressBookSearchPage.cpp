@@ -194,9 +194,10 @@ void COptionsAddressBookSearchPage::SetupList()
     for (int i = 0; i < COUNT_OF(headers); ++i)
         if (m_lstResults.InsertColumn(i, headers[i], LVCFMT_LEFT, kColumnWidths[i]) < 0)
             return;
-    // The two address-book columns as wide as their headers.
-    for (int i = 2; i < COUNT_OF(headers); ++i)
-        m_lstResults.SetColumnWidth(i, m_lstResults.GetStringWidth(headers[i]) + kHeaderMargin);
+    // The two address-book columns as wide as their headers; the last one also takes the
+    // rest of the list's width.
+    m_lstResults.SetColumnWidth(2, m_lstResults.GetStringWidth(headers[2]) + kHeaderMargin);
+    m_lstResults.SetColumnWidth(3, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void COptionsAddressBookSearchPage::FillList()

@@ -495,32 +495,45 @@ TEST_F(SearchPageTest, ResetOnlyOnYesAndAlsoForTheMapPage)
     }
 }
 
-// Not a test: shows the page after a search for a screenshot. KW_SHOT_DIR names a folder
-// in which a ready-0 file asks for the shot and a done-0 file says it was taken.
-TEST_F(SearchPageTest, DISABLED_ShowThePageForAScreenshot)
+// Not a test: shows the page for screenshots, first while whole books are synchronized,
+// then with single addresses listed. KW_SHOT_DIR names a folder in which a ready-N file
+// asks for shot N and a done-N file says it was taken.
+TEST_F(SearchPageTest, DISABLED_ShowThePageForScreenshots)
 {
     char szDir[MAX_PATH] = "";
     ASSERT_NE(0u, GetEnvironmentVariableA("KW_SHOT_DIR", szDir, sizeof(szDir)));
     const std::string strDir = szDir;
     KnowHandheldBooks();
     KnowAddresses();
+    SettingsStore::SetMultiSelectDisabled(1);
     COptionsSheet sheet;
-    bool bReady = false;
+    int nShot = 0;
+    bool bWaiting = false;
     SheetDriver driver(
         [&](HWND hSheet, int) {
-            if (!bReady)
+            const std::string strDone = strDir + "\\done-" + std::to_string(nShot);
+            if (bWaiting)
             {
-                HWND hPage = PageTest::ShowPage(hSheet, kSearchPage);
-                SelectRow(GetDlgItem(hPage, IDC_ABS_RESULTS), 1);
-                RedrawWindow(hSheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                CloseHandle(CreateFileA((strDir + "\\ready-0").c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
-                bReady = true;
-                return true;
+                if (GetFileAttributesA(strDone.c_str()) == INVALID_FILE_ATTRIBUTES)
+                    return true;
+                bWaiting = false;
+                if (++nShot == 2)
+                {
+                    PageTest::PressCancel(hSheet);
+                    return false;
+                }
             }
-            if (GetFileAttributesA((strDir + "\\done-0").c_str()) == INVALID_FILE_ATTRIBUTES)
-                return true;
-            PageTest::PressCancel(hSheet);
-            return false;
+            HWND hPage = PageTest::ShowPage(hSheet, kSearchPage);
+            if (nShot == 1)
+            {
+                PageTest::Click(hPage, IDC_ABS_MODE);
+                SelectRow(GetDlgItem(hPage, IDC_ABS_RESULTS), 1);
+            }
+            RedrawWindow(hSheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const std::string strReady = strDir + "\\ready-" + std::to_string(nShot);
+            CloseHandle(CreateFileA(strReady.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+            bWaiting = true;
+            return true;
         },
         50, 6000);
     sheet.DoModalTimed(1013, 60, NULL);
