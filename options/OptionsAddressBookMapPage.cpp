@@ -99,6 +99,11 @@ BOOL COptionsAddressBookMapPage::ConnectForPage()
 
 CImageList* COptionsAddressBookMapPage::CreateBookImages()
 {
+    return CreateClientImages(IDB_ABMAP_IMAGES, IDB_ABMAP_IMAGES_OLD, kImageWidth);
+}
+
+CImageList* COptionsAddressBookMapPage::CreateClientImages(UINT nBitmapId, UINT nOldBitmapId, int nWidth)
+{
     CSyncEngine* pEngine = COptionsSheet::GetEngine();
     DWORD dwBuild = pEngine && pEngine->m_pGWSession ? pEngine->m_pGWSession->m_dwClientBuild : 0;
     CImageList* pImages = new CImageList;
@@ -106,12 +111,12 @@ CImageList* COptionsAddressBookMapPage::CreateBookImages()
     if (dwBuild >= kNewImagesBuild)
     {
         CBitmap bitmap;
-        if (pImages->Create(kImageWidth, kImageHeight, ILC_COLOR8 | ILC_MASK, kInitialImages, 1) &&
-            bitmap.LoadBitmap(IDB_ABMAP_IMAGES))
+        if (pImages->Create(nWidth, kImageHeight, ILC_COLOR8 | ILC_MASK, kInitialImages, 1) &&
+            bitmap.LoadBitmap(nBitmapId))
             bMade = pImages->Add(&bitmap, kMask) >= 0;
     }
     else
-        bMade = pImages->Create(IDB_ABMAP_IMAGES_OLD, kImageWidth, 0, kMask);
+        bMade = pImages->Create(nOldBitmapId, nWidth, 0, kMask);
     if (!bMade)
     {
         delete pImages;
@@ -130,10 +135,10 @@ void COptionsAddressBookMapPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_ABMAP_PRIVATE, m_bPrivateAddresses);
 }
 
-void COptionsAddressBookMapPage::EnableItems(const UINT* pIds, int nCount, BOOL bEnable)
+void COptionsAddressBookMapPage::EnableItems(CWnd* pParent, const UINT* pIds, int nCount, BOOL bEnable)
 {
     for (int i = 0; i < nCount; ++i)
-        if (CWnd* pItem = GetDlgItem(pIds[i]))
+        if (CWnd* pItem = pParent->GetDlgItem(pIds[i]))
             pItem->EnableWindow(bEnable);
 }
 
@@ -144,7 +149,7 @@ BOOL COptionsAddressBookMapPage::OnInitDialog()
     SetupList();
     if (!ConnectForPage())
     {
-        EnableItems(kAllControls, sizeof(kAllControls) / sizeof(kAllControls[0]), FALSE);
+        EnableItems(this, kAllControls, sizeof(kAllControls) / sizeof(kAllControls[0]), FALSE);
         return FALSE;
     }
     {
@@ -307,13 +312,13 @@ void COptionsAddressBookMapPage::UpdateControls(BOOL bRefresh)
     CSyncEngine* pEngine = COptionsSheet::GetEngine();
     const int nEditButtons = sizeof(kEditButtons) / sizeof(kEditButtons[0]);
     if (m_lstMap.GetItemCount() == 0 || m_bBlocked)
-        EnableItems(kEditButtons, nEditButtons, FALSE);
+        EnableItems(this, kEditButtons, nEditButtons, FALSE);
     else if (!pEngine->m_pPDAAddressBookList || pEngine->m_pPDAAddressBookList->IsEmpty())
-        EnableItems(kAllControls, sizeof(kAllControls) / sizeof(kAllControls[0]), FALSE);
+        EnableItems(this, kAllControls, sizeof(kAllControls) / sizeof(kAllControls[0]), FALSE);
     else
     {
         const UINT kAlways[] = {IDC_ABMAP_NEW, IDC_ABMAP_RESET, IDC_ABMAP_CLEAR_ALL, IDC_ABMAP_PRIVATE};
-        EnableItems(kAlways, sizeof(kAlways) / sizeof(kAlways[0]), TRUE);
+        EnableItems(this, kAlways, sizeof(kAlways) / sizeof(kAlways[0]), TRUE);
         AddressBookMapEntry* pRecord = SelectedRecord(NULL);
         BOOL bMapped = pRecord && !pRecord->m_strGWAddressBook.IsEmpty();
         GetDlgItem(IDC_ABMAP_SELECT)->EnableWindow(pRecord && !bMapped);

@@ -21,6 +21,10 @@ public:
 
     // The row images of the GroupWise client build (18 x 16, green masked), or null.
     static CImageList* CreateBookImages();
+    // A row-image strip of 16 pixels' height by the GroupWise client build: bitmap
+    // nBitmapId for build 2085 and later, nOldBitmapId before; green masked; or null.
+    static CImageList* CreateClientImages(UINT nBitmapId, UINT nOldBitmapId, int nWidth);
+    static void EnableItems(CWnd* pParent, const UINT* pIds, int nCount, BOOL bEnable);
 
     // Rows detached from the list control (the records stay in m_pMapList).
     void ClearList();
@@ -66,6 +70,5 @@ private:
     void DeleteRecords();
     void SizeColumnsToHeaders();
     AddressBookMapEntry* SelectedRecord(int* pnRow) const;
-    void EnableItems(const UINT* pIds, int nCount, BOOL bEnable);
     BOOL m_bActivating;
 };

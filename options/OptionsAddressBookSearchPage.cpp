@@ -27,11 +27,8 @@ const char kCountFormat[] = "%d";
 const char kPositionFormat[] = "%d of %d";
 const char kMissingFormat[] = "%d    %s";
 const char kFieldPDARecordID[] = "PDA Record ID";
-const COLORREF kMask = RGB(0, 255, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
-const DWORD kNewImagesBuild = 2085;
 const int kImageSize = 16;
-const int kInitialImages = 8;
 const int kColumnWidths[] = {125, 125, 100, 100};
 const int kHeaderMargin = 16;
 // One search takes over at most this many chosen addresses.
@@ -140,20 +137,13 @@ void COptionsAddressBookSearchPage::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_ABS_MODE, m_btnMultiSelect);
 }
 
-void COptionsAddressBookSearchPage::EnableItems(const UINT* pIds, int nCount, BOOL bEnable)
-{
-    for (int i = 0; i < nCount; ++i)
-        if (CWnd* pItem = GetDlgItem(pIds[i]))
-            pItem->EnableWindow(bEnable);
-}
-
 // Without a GroupWise connection the page stays disabled.
 BOOL COptionsAddressBookSearchPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     if (!COptionsAddressBookMapPage::ConnectForPage())
     {
-        EnableItems(kAllControls, COUNT_OF(kAllControls), FALSE);
+        COptionsAddressBookMapPage::EnableItems(this, kAllControls, COUNT_OF(kAllControls), FALSE);
         return FALSE;
     }
     m_btnClearAll.Setup(IDC_ABS_CLEAR_ALL, this, 0, 0, 0);
@@ -168,24 +158,9 @@ BOOL COptionsAddressBookSearchPage::OnInitDialog()
 
 void COptionsAddressBookSearchPage::SetupList()
 {
-    CSyncEngine* pEngine = COptionsSheet::GetEngine();
-    DWORD dwBuild = pEngine && pEngine->m_pGWSession ? pEngine->m_pGWSession->m_dwClientBuild : 0;
-    m_pImageList = new CImageList;
-    BOOL bMade = FALSE;
-    if (dwBuild >= kNewImagesBuild)
-    {
-        CBitmap bitmap;
-        if (m_pImageList->Create(kImageSize, kImageSize, ILC_COLOR8 | ILC_MASK, kInitialImages, 1) &&
-            bitmap.LoadBitmap(IDB_ABS_IMAGES))
-            bMade = m_pImageList->Add(&bitmap, kMask) >= 0;
-    }
-    else
-        bMade = m_pImageList->Create(IDB_ABS_IMAGES_OLD, kImageSize, 0, kMask);
-    if (bMade)
-    {
-        m_pImageList->SetBkColor(::GetSysColor(COLOR_WINDOW));
+    m_pImageList = COptionsAddressBookMapPage::CreateClientImages(IDB_ABS_IMAGES, IDB_ABS_IMAGES_OLD, kImageSize);
+    if (m_pImageList)
         m_lstResults.SetImageList(m_pImageList, LVSIL_SMALL);
-    }
     m_lstResults.SetExtendedStyle(LVS_EX_FULLROWSELECT);
 
     const CString headers[] = {CString(kColumn0PadBefore) + LoadResString(IDS_ABS_NAME_COLUMN) + kColumnPadAfter,
@@ -361,20 +336,20 @@ void COptionsAddressBookSearchPage::UpdateControls(BOOL bRefresh)
         {
             if (m_lstResults.GetItemCount() > 0)
             {
-                EnableItems(kInUseControls, COUNT_OF(kInUseControls), TRUE);
+                COptionsAddressBookMapPage::EnableItems(this, kInUseControls, COUNT_OF(kInUseControls), TRUE);
                 BOOL bSelected = SelectedRecord(NULL) != NULL;
                 GetDlgItem(IDC_ABS_REMOVE)->EnableWindow(bSelected);
                 GetDlgItem(IDC_ABS_CHANGE_BOOKS)->EnableWindow(bSelected);
             }
             else
             {
-                EnableItems(kEmptyEnabled, COUNT_OF(kEmptyEnabled), TRUE);
-                EnableItems(kEmptyDisabled, COUNT_OF(kEmptyDisabled), FALSE);
+                COptionsAddressBookMapPage::EnableItems(this, kEmptyEnabled, COUNT_OF(kEmptyEnabled), TRUE);
+                COptionsAddressBookMapPage::EnableItems(this, kEmptyDisabled, COUNT_OF(kEmptyDisabled), FALSE);
             }
         }
         else
         {
-            EnableItems(kBlockedControls, COUNT_OF(kBlockedControls), FALSE);
+            COptionsAddressBookMapPage::EnableItems(this, kBlockedControls, COUNT_OF(kBlockedControls), FALSE);
             // With single addresses switched off the mode button stays usable.
             GetDlgItem(IDC_ABS_MODE)->EnableWindow(bSingleOff);
             RedrawMenuButtons();

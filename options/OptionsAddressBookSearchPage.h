@@ -78,7 +78,6 @@ private:
     void DeleteRecords();
     void ShowCount();
     AddressMapEntry* SelectedRecord(int* pnRow) const;
-    void EnableItems(const UINT* pIds, int nCount, BOOL bEnable);
     void RedrawMenuButtons();
     void DropTargetBook();
     // The choice in the control and the lookup of every chosen address; FALSE when the

@@ -92,9 +92,13 @@ TEST_F(MapPageTest, ThePageConnectsToGroupWiseItself)
                   })}));
         EXPECT_EQ(c.bConnects, bAnyEnabled);
         if (c.bConnects)
+        {
             EXPECT_EQ(std::vector<std::string>({"Frequent Contacts"}), mapped);
+        }
         else
+        {
             EXPECT_TRUE(mapped.empty());
+        }
         m_pEngine->EndSync();
         m_pEngine->m_pGWSession = m_pSession;
         gwtest::TakeBoxTexts();

@@ -463,9 +463,13 @@ TEST_F(OptionsPagesTest, LoginBrowseOpensTheFolderDialogOnTheCachingPath)
                                       }}));
         EXPECT_EQ(strLeaf, strSelected);
         if (nButton == IDCANCEL)
+        {
             EXPECT_EQ(strFolder, strAfter);
+        }
         else
+        {
             EXPECT_EQ(0, lstrcmpiA(strFolder.c_str(), strAfter.c_str())) << strAfter;
+        }
     }
     RemoveDirectoryA(strFolder.c_str());
 }

@@ -491,7 +491,9 @@ TEST_F(SearchPageTest, ResetOnlyOnYesAndAlsoForTheMapPage)
         EXPECT_EQ(nAnswer == IDYES, m_pEngine->m_pAddressBookMap->IsEmpty());
         EXPECT_EQ(nAnswer == IDNO, RegKeyExists(m_strKey + "\\Palm Address Books", HKEY_CURRENT_USER));
         if (nAnswer == IDYES)
+        {
             EXPECT_EQ(std::vector<std::string>({(LPCSTR)LoadResString(IDS_ABMAP_PLACEHOLDER)}), rows);
+        }
     }
 }
 
