@@ -401,14 +401,20 @@ TEST_F(SearchPageTest, ThePlaceholderRowIsNoAddress)
         SettingsStore::SetAddressListType(dwBefore);
         std::vector<std::string> names;
         std::string strCount;
+        int nImage = -1;
         EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
                       HWND hPage = PageTest::ShowPage(hSheet, kSearchPage);
                       names = Rows(GetDlgItem(hPage, IDC_ABS_RESULTS), 0);
+                      LVITEMA item = {};
+                      item.mask = LVIF_IMAGE;
+                      SendDlgItemMessageA(hPage, IDC_ABS_RESULTS, LVM_GETITEMA, 0, (LPARAM)&item);
+                      nImage = item.iImage;
                       strCount = PageTest::Text(hPage, IDC_ABS_COUNT);
                       PageTest::PressOk(hSheet);
                   })}));
         EXPECT_EQ(std::vector<std::string>({(LPCSTR)LoadResString(IDS_ABMAP_PLACEHOLDER)}), names);
         EXPECT_EQ("0", strCount);
+        EXPECT_EQ(4, nImage);
         EXPECT_EQ(dwBefore, SettingsStore::GetAddressListType());
     }
 
