@@ -106,6 +106,8 @@ private:
     void StoreAddressBookMapPage();
     void StoreAdvancedPage();
     void StoreAdvancedABPage();
+    void StoreFilterPage();
+    void StoreItemsPage();
     void StoreLoginPage();
     void StoreAboutPage();
 

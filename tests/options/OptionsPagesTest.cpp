@@ -25,10 +25,10 @@ namespace
 enum
 {
     eAbActions = 1,
-    eAbAdvanced = 3,
-    eAbLogin = 4,
-    eAbAbout = 5,
-    eClientAdvanced = 1
+    eAbAdvanced = 4,
+    eAbLogin = 5,
+    eAbAbout = 6,
+    eClientAdvanced = 2
 };
 
 }
@@ -44,10 +44,11 @@ TEST_F(OptionsPagesTest, EveryConduitTypeShowsItsPagesInOrder)
         DWORD dwType;
         std::vector<std::string> pages;
     } cases[] = {
-        {eConduitTypeAddressBook, {"Environment", "Actions", "Address Book Map", "Advanced", "Login", "About"}},
-        {eConduitTypeKWGroupWiseClient, {"Environment", "Advanced", "Login", "About"}},
-        {2, {"Environment", "Actions", "Login", "About"}},
-        {eConduitTypeContactManager, {"Environment", "Actions", "Login", "About"}},
+        {eConduitTypeAddressBook,
+         {"Environment", "Actions", "Address Book Map", "Field Mapping", "Advanced", "Login", "About"}},
+        {eConduitTypeKWGroupWiseClient, {"Environment", "Items", "Advanced", "Login", "About"}},
+        {2, {"Environment", "Actions", "Filter", "Field Mapping", "Login", "About"}},
+        {eConduitTypeContactManager, {"Environment", "Actions", "Filter", "Field Mapping", "Login", "About"}},
     };
     for (const auto& c : cases)
     {
