@@ -810,14 +810,22 @@ TEST_F(MapFilterItemsTest, DISABLED_ShowThePagesForScreenshots)
     Connect();
     SettingsStore::SetFilterName("Mail only");
     int nShot = 0;
+    // Each page, then the Filter and Items pages with the other way of choosing in use.
     struct
     {
         DWORD dwType;
         const char* pszPage;
-    } shots[] = {{eConduitTypeAddressBook, "Field Mapping"}, {2, "Filter"}, {eConduitTypeKWGroupWiseClient, "Items"}};
+        DWORD dwFilterSelected, dwUseClientList;
+    } shots[] = {{eConduitTypeAddressBook, "Field Mapping", 0, 0},
+                 {2, "Filter", 0, 0},
+                 {eConduitTypeKWGroupWiseClient, "Items", 0, 0},
+                 {2, "Filter", 0, 1},
+                 {eConduitTypeKWGroupWiseClient, "Items", 1, 0}};
     for (const auto& shot : shots)
     {
         SettingsStore::SetConduitType(shot.dwType);
+        SettingsStore::SetFilterSelected(shot.dwFilterSelected);
+        SettingsStore::SetUseClientList(shot.dwUseClientList);
         std::string strDone;
         bool bWaiting = false;
         EXPECT_EQ(IDCANCEL, RunSheet({[&](HWND hSheet) {
