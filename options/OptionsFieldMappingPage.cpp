@@ -162,7 +162,7 @@ void COptionsFieldMappingPage::OnEditField()
 }
 
 // The notice is shown once in the life of the page: the flag is set before the box opens,
-// so a second pending command finds it set.
+// so a second pending command finds it set. During a synchronization it closes itself.
 void COptionsFieldMappingPage::OnFieldEdited()
 {
     if (m_bNoticeShown)
@@ -171,7 +171,7 @@ void COptionsFieldMappingPage::OnFieldEdited()
     if (!pRow || pRow->m_strGWField.CompareNoCase(LoadResString(IDS_FMAP_NOTICE_FIELD)) != 0)
         return;
     m_bNoticeShown = TRUE;
-    AppMessageBoxStr(LoadResString(IDS_FMAP_NOTICE), MB_ICONINFORMATION, NULL, GetAppName());
+    COptionsSheet::OptionsMessageBox(LoadResString(IDS_FMAP_NOTICE), MB_ICONINFORMATION, FALSE);
 }
 
 void COptionsFieldMappingPage::ClearRow(int nItem)

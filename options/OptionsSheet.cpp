@@ -171,7 +171,11 @@ void COptionsSheet::StopCountdownOf(CWnd* pPage)
 
 int COptionsSheet::AskYesNo(const CString& strText, BOOL bDestructive)
 {
-    const UINT nType = MB_YESNO | MB_ICONQUESTION;
+    return OptionsMessageBox(strText, MB_YESNO | MB_ICONQUESTION, bDestructive);
+}
+
+int COptionsSheet::OptionsMessageBox(const CString& strText, UINT nType, BOOL bDestructive)
+{
     if (SettingsStore::GetSessionActive())
         return ConduitMessageBox(strText, nType, GetAppName(), kQuestionSeconds,
                                  IDS_OPT_UNIT_SECONDS, IDOK, NULL, NULL, bDestructive);

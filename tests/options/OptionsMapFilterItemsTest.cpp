@@ -180,6 +180,7 @@ protected:
 
     void TearDown() override
     {
+        SettingsStore::SetSessionActive(0);
         EmptyFieldMap();
         m_pEngine->m_pGWSession = m_pEngineSession;
         GwStandInSetRunning(FALSE);
@@ -422,6 +423,32 @@ TEST_F(MapFilterItemsTest, OrganizationNoticeIsShownOnce)
                                   }}));
     EXPECT_EQ((LPCSTR)LoadResString(IDS_FMAP_NOTICE), strNotice);
     EXPECT_FALSE(bSecondBox);
+}
+
+// While a HotSync session waits for the sheet, the notice does not wait for a click.
+TEST_F(MapFilterItemsTest, NoticeClosesItselfDuringASynchronization)
+{
+    Connect();
+    SetEngineField(0, kNotice);
+    SettingsStore::SetSessionActive(1);
+    bool bShown = false;
+    EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
+                                      HWND hList = GetDlgItem(ShowPageNamed(hSheet, "Field Mapping"), IDC_FMAP_LIST);
+                                      DoubleClickCell(hList, 0, 1);
+                                      Choose(hList, "Company", VK_ESCAPE);
+                                  }),
+                                  [&](HWND) {
+                                      bShown = PageTest::FindMessageBox() != NULL;
+                                      return bShown;
+                                  },
+                                  [&](HWND hSheet) {
+                                      if (PageTest::FindMessageBox())
+                                          return false;
+                                      PageTest::PressCancel(hSheet);
+                                      return true;
+                                  }}));
+    SettingsStore::SetSessionActive(0);
+    EXPECT_TRUE(bShown);
 }
 
 TEST_F(MapFilterItemsTest, WithoutConnectionTheFieldMapIsEmptyAndDisabled)
