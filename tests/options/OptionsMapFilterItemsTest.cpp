@@ -39,42 +39,6 @@ COptionsSheet* SheetOf(HWND hSheet)
     return DYNAMIC_DOWNCAST(COptionsSheet, CWnd::FromHandlePermanent(hSheet));
 }
 
-// Shows the page with this tab text; page positions differ between the sheets.
-HWND ShowPageNamed(HWND hSheet, const char* pszName)
-{
-    std::vector<std::string> tabs = PageTest::TabTexts(hSheet);
-    for (size_t i = 0; i < tabs.size(); ++i)
-        if (tabs[i] == pszName)
-            return PageTest::ShowPage(hSheet, (int)i);
-    ADD_FAILURE() << "no page " << pszName;
-    return NULL;
-}
-
-std::vector<std::string> Column(HWND hList, int nColumn)
-{
-    std::vector<std::string> rows;
-    int nCount = (int)SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
-    for (int i = 0; i < nCount; ++i)
-    {
-        char text[128] = "";
-        LVITEMA item = {};
-        item.iSubItem = nColumn;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        SendMessageA(hList, LVM_GETITEMTEXTA, i, (LPARAM)&item);
-        rows.push_back(text);
-    }
-    return rows;
-}
-
-void SelectRow(HWND hList, int nRow)
-{
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(hList, LVM_SETITEMSTATE, nRow, (LPARAM)&item);
-}
-
 // A double-click on a cell, as the mouse delivers it.
 void DoubleClickCell(HWND hList, int nRow, int nColumn)
 {
@@ -271,10 +235,10 @@ TEST_F(MapFilterItemsTest, FieldMapIsEditedInPlaceAndStoredByOk)
     std::vector<std::string> handheld, shown, offered, afterEdit;
     bool bClearAtStart = true, bClearOnMapped = false, bClearAfterClear = true, bEditOpensFirstRow = false;
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Field Mapping");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Field Mapping");
         HWND hList = GetDlgItem(hPage, IDC_FMAP_LIST);
-        handheld = Column(hList, 0);
-        shown = Column(hList, 1);
+        handheld = PageTest::ListColumn(hList, 0);
+        shown = PageTest::ListColumn(hList, 1);
         bClearAtStart = PageTest::Enabled(hPage, IDC_FMAP_CLEAR);
 
         // Edit without a selection opens the choice list on the first row.
@@ -294,11 +258,11 @@ TEST_F(MapFilterItemsTest, FieldMapIsEditedInPlaceAndStoredByOk)
         // The company field has no default: map it, then clear the last name's.
         DoubleClickCell(hList, 2, 1);
         Choose(hList, "Company", VK_RETURN);
-        SelectRow(hList, 0);
+        PageTest::SelectListRow(hList, 0);
         bClearOnMapped = PageTest::Enabled(hPage, IDC_FMAP_CLEAR);
         PageTest::Click(hPage, IDC_FMAP_CLEAR);
         bClearAfterClear = PageTest::Enabled(hPage, IDC_FMAP_CLEAR);
-        afterEdit = Column(hList, 1);
+        afterEdit = PageTest::ListColumn(hList, 1);
         PageTest::PressOk(hSheet);
     })}));
 
@@ -328,7 +292,7 @@ TEST_F(MapFilterItemsTest, CancelKeepsTheEngineMapAndWritesNothing)
     Connect();
     const std::vector<std::string> before = EngineFields();
     EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Field Mapping");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Field Mapping");
         HWND hList = GetDlgItem(hPage, IDC_FMAP_LIST);
         DoubleClickCell(hList, 2, 1);
         Choose(hList, "Company", VK_RETURN);
@@ -350,16 +314,16 @@ TEST_F(MapFilterItemsTest, UndoAndDefaults)
     std::vector<std::string> afterUndo, afterDefaults;
     size_t nWorkingAfterUndo = 0, nRows = 0;
     EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Field Mapping");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Field Mapping");
         HWND hList = GetDlgItem(hPage, IDC_FMAP_LIST);
         DoubleClickCell(hList, 3, 1);
         Choose(hList, "PDA Record ID", VK_RETURN);
         PageTest::Click(hPage, IDC_FMAP_UNDO);
-        afterUndo = Column(hList, 1);
+        afterUndo = PageTest::ListColumn(hList, 1);
         nRows = afterUndo.size();
         nWorkingAfterUndo = (size_t)SheetOf(hSheet)->m_pFieldMappingPage->m_pWorkingMap->GetCount();
         PageTest::Click(hPage, IDC_FMAP_DEFAULTS);
-        afterDefaults = Column(hList, 1);
+        afterDefaults = PageTest::ListColumn(hList, 1);
         PageTest::PressCancel(hSheet);
     })}));
     EXPECT_EQ(engineBefore, afterUndo);
@@ -374,7 +338,7 @@ TEST_F(MapFilterItemsTest, AMapWithEveryRowClearedIsStoredAsTheDefaults)
     Connect();
     SetEngineField(0, "Company");
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Field Mapping");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Field Mapping");
         PageTest::Click(hPage, IDC_FMAP_CLEAR_ALL);
         PageTest::PressOk(hSheet);
     })}));
@@ -392,7 +356,7 @@ TEST_F(MapFilterItemsTest, OrganizationNoticeIsShownOnce)
     bool bSecondBox = true;
     HWND hList = NULL;
     EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
-                                      HWND hPage = ShowPageNamed(hSheet, "Field Mapping");
+                                      HWND hPage = PageTest::ShowPageNamed(hSheet, "Field Mapping");
                                       hList = GetDlgItem(hPage, IDC_FMAP_LIST);
                                       DoubleClickCell(hList, 0, 1);
                                       Choose(hList, "Company", VK_ESCAPE);
@@ -433,7 +397,7 @@ TEST_F(MapFilterItemsTest, NoticeClosesItselfDuringASynchronization)
     SettingsStore::SetSessionActive(1);
     bool bShown = false;
     EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
-                                      HWND hList = GetDlgItem(ShowPageNamed(hSheet, "Field Mapping"), IDC_FMAP_LIST);
+                                      HWND hList = GetDlgItem(PageTest::ShowPageNamed(hSheet, "Field Mapping"), IDC_FMAP_LIST);
                                       DoubleClickCell(hList, 0, 1);
                                       Choose(hList, "Company", VK_ESCAPE);
                                   }),
@@ -457,7 +421,7 @@ TEST_F(MapFilterItemsTest, WithoutConnectionTheFieldMapIsEmptyAndDisabled)
     int nRows = -1;
     bool bAnyEnabled = true;
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Field Mapping");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Field Mapping");
         nRows = (int)SendMessageA(GetDlgItem(hPage, IDC_FMAP_LIST), LVM_GETITEMCOUNT, 0, 0);
         bAnyEnabled = false;
         for (int nId : {IDC_FMAP_LIST, IDC_FMAP_EDIT, IDC_FMAP_CLEAR, IDC_FMAP_CLEAR_ALL, IDC_FMAP_UNDO,
@@ -495,7 +459,7 @@ TEST_F(FilterPageTest, FilterIsChosenFromTheSavedFilters)
     std::string strText, strShownAfterChoice, strStatus, strHint;
     COLORREF crStored = 0, crNone = 0, crChosen = 0;
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Filter");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Filter");
         HWND hList = GetDlgItem(hPage, IDC_FILTER_LIST);
         listed = ListBoxTexts(hList);
         nSelected = (int)SendMessageA(hList, LB_GETCURSEL, 0, 0);
@@ -537,7 +501,7 @@ TEST_F(FilterPageTest, NoFilterEntryCancelAndReload)
     SettingsStore::SetFilterExpression("(MAIL)");
     SettingsStore::SetFilterSelected(1);
     EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Filter");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Filter");
         HWND hList = GetDlgItem(hPage, IDC_FILTER_LIST);
         SendMessageA(hList, LB_SETCURSEL, 0, 0);
         SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_FILTER_LIST, LBN_SELCHANGE), (LPARAM)hList);
@@ -549,7 +513,7 @@ TEST_F(FilterPageTest, NoFilterEntryCancelAndReload)
     SettingsStore::SetFilterName("Gone");
     int nSelected = -1, nAfterReload = -1, nListedAfterReload = 0;
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Filter");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Filter");
         HWND hList = GetDlgItem(hPage, IDC_FILTER_LIST);
         nSelected = (int)SendMessageA(hList, LB_GETCURSEL, 0, 0);
         SendMessageA(hList, LB_SETCURSEL, 1, 0);
@@ -576,7 +540,7 @@ TEST_F(FilterPageTest, ClientListInUseDisablesThePage)
     std::string strStatus, strHint = "?";
     COLORREF crStatus = 0;
     EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Filter");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Filter");
         bAnyEnabled = false;
         for (int nId : {IDC_FILTER_LABEL, IDC_FILTER_LIST, IDC_FILTER_TEXT_LABEL, IDC_FILTER_TEXT, IDC_FILTER_DIALOG,
                         IDC_FILTER_REFRESH})
@@ -601,7 +565,7 @@ TEST_F(FilterPageTest, WithoutConnectionOkKeepsTheStoredFilter)
     SettingsStore::SetFilterSelected(1);
     int nListed = -1;
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Filter");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Filter");
         nListed = (int)SendMessageA(GetDlgItem(hPage, IDC_FILTER_LIST), LB_GETCOUNT, 0, 0);
         PageTest::PressOk(hSheet);
     })}));
@@ -661,7 +625,7 @@ TEST_F(ItemsPageTest, KindsChosenFromTheMenusAndTheirSettings)
     auto menuCaption = [&](CMenuButton& button) { return std::string((LPCSTR)button.m_strCaption); };
     EXPECT_EQ(IDOK,
               RunSheet({Do([&](HWND hSheet) {
-                            hPage = ShowPageNamed(hSheet, "Items");
+                            hPage = PageTest::ShowPageNamed(hSheet, "Items");
                             pPage = SheetOf(hSheet)->m_pItemsPage;
                             seen.mail = menuCaption(pPage->m_btnMail);
                             seen.appt = menuCaption(pPage->m_btnAppt);
@@ -734,7 +698,7 @@ TEST_F(ItemsPageTest, CancelStoresNothing)
     SettingsStore::SetItemsPosted(1);
     HWND hPage = NULL;
     EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
-                                      hPage = ShowPageNamed(hSheet, "Items");
+                                      hPage = PageTest::ShowPageNamed(hSheet, "Items");
                                       PageTest::Click(hPage, IDC_ITEMS_POSTED);
                                       PostMessageA(GetDlgItem(hPage, IDC_ITEMS_TASK_KIND), BM_CLICK, 0, 0);
                                   }),
@@ -751,7 +715,7 @@ TEST_F(ItemsPageTest, ClientListReplacesTheItemChoice)
     std::string strStatus;
     COLORREF crCheckBox = 0, crStatus = 0;
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
-        HWND hPage = ShowPageNamed(hSheet, "Items");
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Items");
         bItemsBefore = PageTest::Enabled(hPage, IDC_ITEMS_INCOMING) && PageTest::Enabled(hPage, IDC_ITEMS_MAIL_KIND);
         bOptionsBefore = PageTest::Enabled(hPage, IDC_ITEMS_CLIENT_LIST_ONLY) ||
                          PageTest::Enabled(hPage, IDC_ITEMS_CLIENT_LIST_PROMPT);
@@ -807,7 +771,7 @@ TEST_F(ItemsPageTest, FilterOrNoRunningClientClearsTheClientList)
         std::string strStatus;
         COLORREF crStatus = 0;
         EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
-            HWND hPage = ShowPageNamed(hSheet, "Items");
+            HWND hPage = PageTest::ShowPageNamed(hSheet, "Items");
             bItems = PageTest::Enabled(hPage, IDC_ITEMS_INCOMING) && PageTest::Enabled(hPage, IDC_ITEMS_TASK_KIND);
             bClientList = PageTest::Enabled(hPage, IDC_ITEMS_USE_CLIENT_LIST) ||
                           PageTest::Enabled(hPage, IDC_ITEMS_CLIENT_LIST_PROMPT);
@@ -858,11 +822,11 @@ TEST_F(MapFilterItemsTest, DISABLED_ShowThePagesForScreenshots)
         EXPECT_EQ(IDCANCEL, RunSheet({[&](HWND hSheet) {
             if (!bWaiting)
             {
-                HWND hPage = ShowPageNamed(hSheet, shot.pszPage);
+                HWND hPage = PageTest::ShowPageNamed(hSheet, shot.pszPage);
                 if (shot.dwType == eConduitTypeAddressBook)
                 {
                     HWND hList = GetDlgItem(hPage, IDC_FMAP_LIST);
-                    SelectRow(hList, 1);
+                    PageTest::SelectListRow(hList, 1);
                 }
                 RedrawWindow(hSheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
                 std::string strReady = strDir + "\\ready-" + std::to_string(nShot);

@@ -44,31 +44,6 @@ HWND FindDialogWith(int nId)
     return find.second;
 }
 
-std::vector<std::string> Rows(HWND hList, int nColumn)
-{
-    std::vector<std::string> rows;
-    int nCount = (int)SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
-    for (int i = 0; i < nCount; ++i)
-    {
-        char text[128] = "";
-        LVITEMA item = {};
-        item.iSubItem = nColumn;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        SendMessageA(hList, LVM_GETITEMTEXTA, i, (LPARAM)&item);
-        rows.push_back(text);
-    }
-    return rows;
-}
-
-void SelectRow(HWND hList, int nRow)
-{
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(hList, LVM_SETITEMSTATE, nRow, (LPARAM)&item);
-}
-
 // Posted when it opens a dialog, which must not run inside the script.
 void DoubleClick(HWND hPage, HWND hList, bool bPost)
 {
@@ -158,7 +133,7 @@ TEST_F(MapPageTest, WithoutHandheldBooksOnlyThePlaceholderShows)
     bool bListEnabled = true, bNewEnabled = true, bResetEnabled = true;
     EXPECT_EQ(IDCANCEL, RunSheet({Do([&](HWND hSheet) {
                   HWND hPage = PageTest::ShowPage(hSheet, kMapPage);
-                  rows = Rows(GetDlgItem(hPage, IDC_ABMAP_LIST), 0);
+                  rows = PageTest::ListColumn(GetDlgItem(hPage, IDC_ABMAP_LIST), 0);
                   bListEnabled = PageTest::Enabled(hPage, IDC_ABMAP_LIST);
                   bNewEnabled = PageTest::Enabled(hPage, IDC_ABMAP_NEW);
                   bResetEnabled = PageTest::Enabled(hPage, IDC_ABMAP_RESET);
@@ -199,7 +174,7 @@ TEST_F(MapPageTest, MapAndUnmapThroughTheSelectionDialog)
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
                                   hPage = PageTest::ShowPage(hSheet, kMapPage);
                                   hList = GetDlgItem(hPage, IDC_ABMAP_LIST);
-                                  SelectRow(hList, 0);
+                                  PageTest::SelectListRow(hList, 0);
                                   bSelectEnabled = PageTest::Enabled(hPage, IDC_ABMAP_SELECT);
                                   DoubleClick(hPage, hList, true); // unmapped row: the selection opens
                               }),
@@ -208,17 +183,17 @@ TEST_F(MapPageTest, MapAndUnmapThroughTheSelectionDialog)
                                   if (!hDlg)
                                       return false;
                                   HWND hBooks = GetDlgItem(hDlg, IDC_SELAB_LIST);
-                                  offered = Rows(hBooks, 0);
-                                  SelectRow(hBooks, 0);
+                                  offered = PageTest::ListColumn(hBooks, 0);
+                                  PageTest::SelectListRow(hBooks, 0);
                                   PostMessageA(hDlg, WM_COMMAND, IDOK, 0);
                                   return true;
                               },
                               [&](HWND hSheet) {
                                   if (FindDialogWith(IDC_SELAB_LIST))
                                       return false;
-                                  mappedColumn = Rows(hList, 1);
+                                  mappedColumn = PageTest::ListColumn(hList, 1);
                                   bClearEnabledAfter = PageTest::Enabled(hPage, IDC_ABMAP_CLEAR);
-                                  SelectRow(hList, 1);
+                                  PageTest::SelectListRow(hList, 1);
                                   DoubleClick(hPage, hList, false); // mapped row: the mapping is cleared
                                   PageTest::PressOk(hSheet);
                                   return true;
@@ -281,7 +256,7 @@ TEST_F(MapPageTest, NewAddressBooks)
                                   if (FindDialogWith(IDC_NEWAB_GW_NAME))
                                       return false;
                                   HWND hPage = SheetDriver::CurrentPage(hSheet);
-                                  rows = Rows(GetDlgItem(hPage, IDC_ABMAP_LIST), 0);
+                                  rows = PageTest::ListColumn(GetDlgItem(hPage, IDC_ABMAP_LIST), 0);
                                   PageTest::PressOk(hSheet);
                                   return true;
                               }}));
@@ -317,7 +292,7 @@ TEST_F(MapPageTest, ResetOnlyOnYes)
                                       [&](HWND hSheet) {
                                           if (PageTest::FindMessageBox())
                                               return false;
-                                          rows = Rows(GetDlgItem(SheetDriver::CurrentPage(hSheet), IDC_ABMAP_LIST), 0);
+                                          rows = PageTest::ListColumn(GetDlgItem(SheetDriver::CurrentPage(hSheet), IDC_ABMAP_LIST), 0);
                                           PageTest::PressCancel(hSheet);
                                           return true;
                                       }}));
