@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(COptionsFilterPage, CPropertyPage)
     ON_LBN_SELCHANGE(IDC_FILTER_LIST, OnSelChange)
     ON_BN_CLICKED(IDC_FILTER_DIALOG, OnFilterDialog)
     ON_BN_CLICKED(IDC_FILTER_REFRESH, OnRefresh)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 COptionsFilterPage::COptionsFilterPage()
@@ -114,6 +115,15 @@ BOOL COptionsFilterPage::OnSetActive()
     }
     COptionsSheet::StopCountdownOf(this);
     return CPropertyPage::OnSetActive();
+}
+
+// A sheet closed by its title bar's close box ends without its Cancel handler: the page's
+// filter objects are released here then.
+void COptionsFilterPage::OnDestroy()
+{
+    ClearList();
+    ReleaseChosenFilter();
+    CPropertyPage::OnDestroy();
 }
 
 void COptionsFilterPage::OnRefresh()

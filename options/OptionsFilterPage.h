@@ -48,6 +48,7 @@ protected:
     afx_msg void OnSelChange();
     afx_msg void OnFilterDialog();
     afx_msg void OnRefresh();
+    afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:

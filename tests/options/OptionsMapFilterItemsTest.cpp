@@ -532,6 +532,20 @@ TEST_F(FilterPageTest, NoFilterEntryCancelAndReload)
     EXPECT_EQ(0u, SettingsStore::GetFilterSelected());
 }
 
+// The close box of the title bar ends the sheet without its Cancel handler: no filter
+// object stays unreleased (the fixture counts the server's objects).
+TEST_F(FilterPageTest, CloseBoxReleasesTheFilters)
+{
+    Connect();
+    int nListed = 0;
+    RunSheet({Do([&](HWND hSheet) {
+        HWND hPage = PageTest::ShowPageNamed(hSheet, "Filter");
+        nListed = (int)SendMessageA(GetDlgItem(hPage, IDC_FILTER_LIST), LB_GETCOUNT, 0, 0);
+        PostMessageA(hSheet, WM_SYSCOMMAND, SC_CLOSE, 0);
+    })});
+    EXPECT_EQ(3, nListed);
+}
+
 TEST_F(FilterPageTest, ClientListInUseDisablesThePage)
 {
     Connect();
