@@ -171,7 +171,7 @@ void COptionsFieldMappingPage::OnFieldEdited()
     if (!pRow || pRow->m_strGWField.CompareNoCase(LoadResString(IDS_FMAP_NOTICE_FIELD)) != 0)
         return;
     m_bNoticeShown = TRUE;
-    COptionsSheet::OptionsMessageBox(LoadResString(IDS_FMAP_NOTICE), MB_ICONINFORMATION, FALSE);
+    COptionsSheet::ShowNotice(LoadResString(IDS_FMAP_NOTICE), MB_ICONINFORMATION);
 }
 
 void COptionsFieldMappingPage::ClearRow(int nItem)

@@ -171,11 +171,7 @@ void COptionsSheet::StopCountdownOf(CWnd* pPage)
 
 int COptionsSheet::AskYesNo(const CString& strText, BOOL bDestructive)
 {
-    return OptionsMessageBox(strText, MB_YESNO | MB_ICONQUESTION, bDestructive);
-}
-
-int COptionsSheet::OptionsMessageBox(const CString& strText, UINT nType, BOOL bDestructive)
-{
+    const UINT nType = MB_YESNO | MB_ICONQUESTION;
     if (SettingsStore::GetSessionActive())
         return ConduitMessageBox(strText, nType, GetAppName(), kQuestionSeconds,
                                  IDS_OPT_UNIT_SECONDS, IDOK, NULL, NULL, bDestructive);
@@ -204,6 +200,15 @@ void COptionsSheet::DeleteBitmap(CBitmap*& pBitmap)
     pBitmap->DeleteObject();
     delete pBitmap;
     pBitmap = NULL;
+}
+
+int COptionsSheet::ShowNotice(const CString& strText, UINT nIcon)
+{
+    const UINT nType = MB_OK | nIcon;
+    if (SettingsStore::GetSessionActive())
+        return ConduitMessageBox(strText, nType, GetAppName(), kQuestionSeconds, IDS_OPT_UNIT_SECONDS, IDOK, NULL,
+                                 NULL);
+    return AppMessageBox(strText, nType, NULL, GetAppName());
 }
 
 CString COptionsSheet::BuildCaption() const

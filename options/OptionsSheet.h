@@ -40,9 +40,6 @@ public:
     // A Yes/No question of the options pages: self-closing during a synchronization, a
     // plain box otherwise. bDestructive: the time-out answers No.
     static int AskYesNo(const CString& strText, BOOL bDestructive);
-    // Any box of the options pages, the same way: during a synchronization it closes
-    // itself (with OK, or No for a destructive question).
-    static int OptionsMessageBox(const CString& strText, UINT nType, BOOL bDestructive);
 
     // Layered-window transparency through user32's SetLayeredWindowAttributes.
     BOOL SetAlpha(HWND hWnd, COLORREF crKey, BYTE nAlpha, DWORD dwFlags);
@@ -52,6 +49,9 @@ public:
     // A bitmap of the interface-language library, or null when it has none.
     static CBitmap* LoadOptionalBitmap(UINT nId);
     static void DeleteBitmap(CBitmap*& pBitmap);
+    // A notice of the options pages (OK alone): during a synchronization it closes itself,
+    // as their questions do.
+    static int ShowNotice(const CString& strText, UINT nIcon);
 
     virtual BOOL OnInitDialog();
 
