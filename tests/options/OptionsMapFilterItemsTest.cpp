@@ -841,6 +841,7 @@ TEST_F(MapFilterItemsTest, DISABLED_ShowThePagesForScreenshots)
                 {
                     HWND hList = GetDlgItem(hPage, IDC_FMAP_LIST);
                     PageTest::SelectListRow(hList, 1);
+                    PageTest::Click(hPage, IDC_FMAP_EDIT);
                 }
                 RedrawWindow(hSheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
                 std::string strReady = strDir + "\\ready-" + std::to_string(nShot);
