@@ -11,6 +11,7 @@
 #include "FieldMapEntry.h"
 #include "FieldMapRow.h"
 #include "OptionControlIds.h"
+#include "OptionsFieldMappingPage.h"
 
 namespace
 {
@@ -32,19 +33,13 @@ BEGIN_MESSAGE_MAP(CEditListCtrl, CListCtrl)
     ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
-CEditListCtrl::CEditListCtrl() : m_pChoices(NULL), m_pOwnerPage(NULL), m_pbNoticeShown(NULL)
+CEditListCtrl::CEditListCtrl() : m_pChoices(NULL), m_pOwnerPage(NULL)
 {
 }
 
 CEditListCtrl::~CEditListCtrl()
 {
     delete m_pChoices;
-}
-
-void CEditListCtrl::SetOwnerPage(CWnd* pPage, const BOOL* pbNoticeShown)
-{
-    m_pOwnerPage = pPage;
-    m_pbNoticeShown = pbNoticeShown;
 }
 
 void CEditListCtrl::InitColumns()
@@ -261,7 +256,7 @@ void CEditListCtrl::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     if (m_pOwnerPage != NULL)
     {
         PumpMessages(NULL);
-        if (m_pbNoticeShown == NULL || !*m_pbNoticeShown)
+        if (!m_pOwnerPage->m_bNoticeShown)
             m_pOwnerPage->PostMessage(WM_COMMAND, kFieldMapEditedCommand, 0);
     }
 }

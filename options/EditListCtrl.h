@@ -5,6 +5,7 @@
 #include <afxcmn.h>
 
 struct FieldMapRow;
+class COptionsFieldMappingPage;
 
 // Command posted to the owner page after every edit while its notice flag is clear.
 const UINT kFieldMapEditedCommand = 1252;
@@ -25,18 +26,12 @@ public:
     int BuildChoices();
     static int InsertSorted(const CString& strText, CStringList* pList);
 
-    // The page that is told of edits; pbNoticeShown is its notice flag (may be NULL).
-    void SetOwnerPage(CWnd* pPage, const BOOL* pbNoticeShown);
-
-    CStringList* m_pChoices;   // owned; built on the first edit
-    CWnd* m_pOwnerPage;        // not owned
+    CStringList* m_pChoices;                 // owned; built on the first edit
+    COptionsFieldMappingPage* m_pOwnerPage;  // not owned; told of every edit
 
 protected:
     afx_msg void OnDestroy();
     afx_msg void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
-
-private:
-    const BOOL* m_pbNoticeShown;
 };

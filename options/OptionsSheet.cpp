@@ -14,7 +14,11 @@
 #include "OptionsAdvancedABPage.h"
 #include "OptionsAdvancedPage.h"
 #include "OptionsEnvironmentPage.h"
+#include "OptionsFieldMappingPage.h"
+#include "OptionsFilterPage.h"
+#include "GWFilter.h"
 #include "OptionsIds.h"
+#include "OptionsItemsPage.h"
 #include "OptionsLoginPage.h"
 #include "Registry.h"
 #include "SettingsStore.h"
@@ -104,6 +108,8 @@ void COptionsSheet::AddPages(DWORD dwConduitType)
     AddPage(m_pEnvironmentPage);
     if (dwConduitType == eConduitTypeKWGroupWiseClient)
     {
+        m_pItemsPage = new COptionsItemsPage;
+        AddPage(m_pItemsPage);
         m_pAdvancedPage = new COptionsAdvancedPage;
         AddPage(m_pAdvancedPage);
     }
@@ -117,8 +123,17 @@ void COptionsSheet::AddPages(DWORD dwConduitType)
             AddPage(m_pAddressBookMapPage);
             m_pAddressBookSearchPage = new COptionsAddressBookSearchPage;
             AddPage(m_pAddressBookSearchPage);
+            m_pFieldMappingPage = new COptionsFieldMappingPage;
+            AddPage(m_pFieldMappingPage);
             m_pAdvancedABPage = new COptionsAdvancedABPage;
             AddPage(m_pAdvancedABPage);
+        }
+        else
+        {
+            m_pFilterPage = new COptionsFilterPage;
+            AddPage(m_pFilterPage);
+            m_pFieldMappingPage = new COptionsFieldMappingPage;
+            AddPage(m_pFieldMappingPage);
         }
     }
     m_pLoginPage = new COptionsLoginPage;
@@ -137,6 +152,12 @@ void COptionsSheet::DeletePages()
     delete m_pAddressBookSearchPage;
     delete m_pLoginPage;
     delete m_pAboutPage;
+    delete m_pItemsPage;
+    delete m_pFilterPage;
+    delete m_pFieldMappingPage;
+    m_pItemsPage = NULL;
+    m_pFilterPage = NULL;
+    m_pFieldMappingPage = NULL;
     m_pEnvironmentPage = NULL;
     m_pAdvancedPage = NULL;
     m_pAdvancedABPage = NULL;
@@ -186,6 +207,15 @@ void COptionsSheet::DeleteBitmap(CBitmap*& pBitmap)
     pBitmap->DeleteObject();
     delete pBitmap;
     pBitmap = NULL;
+}
+
+int COptionsSheet::ShowNotice(const CString& strText, UINT nIcon)
+{
+    const UINT nType = MB_OK | nIcon;
+    if (SettingsStore::GetSessionActive())
+        return ConduitMessageBox(strText, nType, GetAppName(), kQuestionSeconds, IDS_OPT_UNIT_SECONDS, IDOK, NULL,
+                                 NULL);
+    return AppMessageBox(strText, nType, NULL, GetAppName());
 }
 
 CString COptionsSheet::BuildCaption() const
@@ -393,6 +423,13 @@ void COptionsSheet::OnCancel()
 {
     if (m_pAddressBookSearchPage && m_pAddressBookSearchPage->GetSafeHwnd())
         m_pAddressBookSearchPage->ClearList();
+    if (m_pFilterPage && m_pFilterPage->GetSafeHwnd())
+    {
+        m_pFilterPage->ClearList();
+        m_pFilterPage->ReleaseChosenFilter();
+    }
+    if (m_pFieldMappingPage && m_pFieldMappingPage->GetSafeHwnd())
+        m_pFieldMappingPage->ClearList();
     if (m_pAddressBookMapPage && m_pAddressBookMapPage->GetSafeHwnd())
         m_pAddressBookMapPage->ClearList();
     EndDialog(IDCANCEL);
@@ -418,10 +455,16 @@ void COptionsSheet::OnOK()
         StoreAddressBookSearchPage();
     if (SettingsStore::GetAddressListType() == 1 && SettingsStore::GetMultiSelectDisabled())
         SettingsStore::SetAddressListType(0);
+    if (IsStored(m_pFieldMappingPage, skipped, kMaxPages))
+        m_pFieldMappingPage->StoreIntoEngine();
+    if (IsStored(m_pFilterPage, skipped, kMaxPages))
+        StoreFilterPage();
     if (IsStored(m_pAdvancedPage, skipped, kMaxPages))
         StoreAdvancedPage();
     if (IsStored(m_pAdvancedABPage, skipped, kMaxPages))
         StoreAdvancedABPage();
+    if (IsStored(m_pItemsPage, skipped, kMaxPages))
+        StoreItemsPage();
     if (IsStored(m_pLoginPage, skipped, kMaxPages))
         StoreLoginPage();
     if (IsStored(m_pAboutPage, skipped, kMaxPages))
@@ -445,7 +488,10 @@ BOOL COptionsSheet::ExchangePages(BOOL bTimedOut, CPropertyPage** ppSkipped, int
         {m_pAdvancedPage, COptionsAdvancedPage::kRanges, COptionsAdvancedPage::kRangeCount},
         {m_pAdvancedABPage, NULL, 0},
         {m_pAddressBookSearchPage, NULL, 0},
+        {m_pItemsPage, NULL, 0},
+        {m_pFilterPage, NULL, 0},
         {m_pActionsPage, COptionsActionsPage::kRanges, COptionsActionsPage::kRangeCount},
+        {m_pFieldMappingPage, NULL, 0},
         {m_pLoginPage, COptionsLoginPage::kRanges, COptionsLoginPage::kRangeCount},
         {m_pAboutPage, NULL, 0},
     };
@@ -572,6 +618,57 @@ void COptionsSheet::StoreAdvancedPage()
     SettingsStore::SetLimitItems(page.m_bLimitItems);
     SettingsStore::SetLimitItemNumber((WORD)page.m_nLimitItemNumber);
     SettingsStore::SetDeleteDB(page.m_bDeleteDB);
+}
+
+// The selection's filter object; the no-filter entry stores no filter. An empty list (no
+// GroupWise connection listed anything) keeps the stored filter.
+void COptionsSheet::StoreFilterPage()
+{
+    COptionsFilterPage& page = *m_pFilterPage;
+    const BOOL bListed = page.m_lstFilters.GetCount() > 0;
+    CGWFilter* pFilter = page.TakeSelectedFilter();
+    if (pFilter && pFilter->m_strName.CompareNoCase(COptionsFilterPage::NoFilterName()) != 0)
+    {
+        SettingsStore::SetFilterName(pFilter->m_strName);
+        SettingsStore::SetFilterExpression(pFilter->m_strExpression);
+        SettingsStore::SetFilterSelected(page.m_bFilterSelected);
+    }
+    else if (bListed)
+    {
+        SettingsStore::SetFilterName("");
+        SettingsStore::SetFilterExpression("");
+        SettingsStore::SetFilterSelected(0);
+    }
+    page.ClearList();
+    page.ReleaseChosenFilter();
+}
+
+// The kind of each menu button from its chosen entry; no entry of the menu keeps the setting.
+void COptionsSheet::StoreItemsPage()
+{
+    const COptionsItemsPage& page = *m_pItemsPage;
+    SettingsStore::SetItemsIncoming(page.m_bItemsIncoming);
+    SettingsStore::SetItemsOutgoing(page.m_bItemsOutgoing);
+    SettingsStore::SetItemsPosted(page.m_bItemsPosted);
+    SettingsStore::SetItemsDraft(page.m_bItemsDraft);
+    SettingsStore::SetItemsMailOpenedType((DWORD)page.m_nMailOpenedType);
+    SettingsStore::SetItemsApptOpenedType((DWORD)page.m_nApptOpenedType);
+    SettingsStore::SetItemsTaskOpenedType((DWORD)page.m_nTaskOpenedType);
+    SettingsStore::SetItemsNoteOpenedType((DWORD)page.m_nNoteOpenedType);
+    SettingsStore::SetPrivateType((DWORD)page.m_nPrivateType);
+    SettingsStore::SetUseClientList(page.m_bUseClientList);
+    SettingsStore::SetUseClientListType((DWORD)page.m_nUseClientListType);
+    SettingsStore::SetShowClientListPrompt(page.m_bShowClientListPrompt);
+    SettingsStore::SetCreateAlarms(page.m_bCreateAlarms);
+    SettingsStore::SetHHTaskWins(page.m_bHHTaskWins);
+    SettingsStore::SetItemsMailType((DWORD)COptionsItemsPage::KindValue(
+        COptionsItemsPage::eMail, page.m_btnMail.m_nMenuSelection, (int)SettingsStore::GetItemsMailType()));
+    SettingsStore::SetItemsApptType((DWORD)COptionsItemsPage::KindValue(
+        COptionsItemsPage::eAppt, page.m_btnAppt.m_nMenuSelection, (int)SettingsStore::GetItemsApptType()));
+    SettingsStore::SetItemsTaskType((DWORD)COptionsItemsPage::KindValue(
+        COptionsItemsPage::eTask, page.m_btnTask.m_nMenuSelection, (int)SettingsStore::GetItemsTaskType()));
+    SettingsStore::SetItemsNoteType((DWORD)COptionsItemsPage::KindValue(
+        COptionsItemsPage::eNote, page.m_btnNote.m_nMenuSelection, (int)SettingsStore::GetItemsNoteType()));
 }
 
 void COptionsSheet::StoreAdvancedABPage()

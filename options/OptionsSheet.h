@@ -49,6 +49,9 @@ public:
     // A bitmap of the interface-language library, or null when it has none.
     static CBitmap* LoadOptionalBitmap(UINT nId);
     static void DeleteBitmap(CBitmap*& pBitmap);
+    // A notice of the options pages (OK alone): during a synchronization it closes itself,
+    // as their questions do.
+    static int ShowNotice(const CString& strText, UINT nIcon);
 
     virtual BOOL OnInitDialog();
 
@@ -107,6 +110,8 @@ private:
     void StoreAddressBookSearchPage();
     void StoreAdvancedPage();
     void StoreAdvancedABPage();
+    void StoreFilterPage();
+    void StoreItemsPage();
     void StoreLoginPage();
     void StoreAboutPage();
 

@@ -28,24 +28,17 @@ const char* const kPDAFields[] = {"Last Name", "First Name", "Company", "Phone 1
                                   "Phone 4",   "Phone 5",    "Address", "City",    "State",   "Zip Code",
                                   "Country",   "Title",      "Custom 1"};
 
-// The dialog that owns the list: counts the edit commands it receives.
+// The dialog that holds the list. The list tells its owner page of each edit; the page's
+// own tests cover that.
 class CHostDlg : public CDialog
 {
 public:
-    CHostDlg() : CDialog(IDD_CONTROLS_TEST), m_nEdited(0), m_bNoticeShown(FALSE) {}
+    CHostDlg() : CDialog(IDD_CONTROLS_TEST) {}
     CEditListCtrl m_list;
-    int m_nEdited;
-    BOOL m_bNoticeShown;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_CT_LIST, m_list); }
-    void OnEdited() { ++m_nEdited; }
-    DECLARE_MESSAGE_MAP()
 };
-
-BEGIN_MESSAGE_MAP(CHostDlg, CDialog)
-    ON_COMMAND(kFieldMapEditedCommand, OnEdited)
-END_MESSAGE_MAP()
 
 CSyncEngine* Engine()
 {
@@ -76,7 +69,6 @@ protected:
         m_entries[0]->m_strGWField = "Last Name";
         ASSERT_TRUE(CreateTestDialog(m_dlg, IDD_CONTROLS_TEST));
         m_dlg.m_list.InitColumns();
-        m_dlg.m_list.SetOwnerPage(&m_dlg, &m_dlg.m_bNoticeShown);
         for (auto& entry : m_entries)
             m_dlg.m_list.AddRow(-1, new FieldMapRow(entry.get()));
     }
@@ -166,7 +158,6 @@ TEST_F(EditListTest, EnterTakesTheChoiceAndEscapeOrALostFocusKeepTheCell)
     EXPECT_EQ("Company", std::string((LPCSTR)m_entries[1]->m_strGWField));
     EXPECT_TRUE(ChoiceList() == NULL);
     EXPECT_EQ(0, CCellChoiceList::GetLiveCount());
-    EXPECT_GE(m_dlg.m_nEdited, 1);
 
     // " <no value>" unmaps a row.
     DoubleClick(0, 1);
@@ -175,8 +166,7 @@ TEST_F(EditListTest, EnterTakesTheChoiceAndEscapeOrALostFocusKeepTheCell)
     EXPECT_EQ("", Cell(0));
     EXPECT_TRUE(m_entries[0]->m_strGWField.IsEmpty());
 
-    // Escape, and a click elsewhere, change nothing but still tell the page.
-    int nEdited = m_dlg.m_nEdited;
+    // Escape, and a click elsewhere, change nothing.
     DoubleClick(1, 1);
     ChooseAndPress("E-Mail", VK_ESCAPE);
     EXPECT_EQ("Company", Cell(1));
@@ -186,15 +176,7 @@ TEST_F(EditListTest, EnterTakesTheChoiceAndEscapeOrALostFocusKeepTheCell)
     Pump();
     EXPECT_EQ("Company", Cell(1));
     EXPECT_EQ("Company", std::string((LPCSTR)m_entries[1]->m_strGWField));
-    EXPECT_EQ(nEdited + 2, m_dlg.m_nEdited);
     EXPECT_EQ(0, CCellChoiceList::GetLiveCount());
-
-    // While the page shows its notice, it is not told.
-    m_dlg.m_bNoticeShown = TRUE;
-    DoubleClick(2, 1);
-    ChooseAndPress("E-Mail", VK_RETURN);
-    EXPECT_EQ("E-Mail", Cell(2));
-    EXPECT_EQ(nEdited + 2, m_dlg.m_nEdited);
 }
 
 TEST_F(EditListTest, DoubleClickInTheChoiceListCommitsAndTheLastRowOpensUpwards)

@@ -27,10 +27,10 @@ namespace
 enum
 {
     eAbActions = 1,
-    eAbAdvanced = 4,
-    eAbLogin = 5,
-    eAbAbout = 6,
-    eClientAdvanced = 1
+    eAbAdvanced = 5,
+    eAbLogin = 6,
+    eAbAbout = 7,
+    eClientAdvanced = 2
 };
 
 
@@ -64,10 +64,11 @@ TEST_F(OptionsPagesTest, EveryConduitTypeShowsItsPagesInOrder)
         DWORD dwType;
         std::vector<std::string> pages;
     } cases[] = {
-        {eConduitTypeAddressBook, {"Environment", "Actions", "Address Book Map", "Address Book Search", "Advanced", "Login", "About"}},
-        {eConduitTypeKWGroupWiseClient, {"Environment", "Advanced", "Login", "About"}},
-        {2, {"Environment", "Actions", "Login", "About"}},
-        {eConduitTypeContactManager, {"Environment", "Actions", "Login", "About"}},
+        {eConduitTypeAddressBook,
+         {"Environment", "Actions", "Address Book Map", "Address Book Search", "Field Mapping", "Advanced", "Login", "About"}},
+        {eConduitTypeKWGroupWiseClient, {"Environment", "Items", "Advanced", "Login", "About"}},
+        {2, {"Environment", "Actions", "Filter", "Field Mapping", "Login", "About"}},
+        {eConduitTypeContactManager, {"Environment", "Actions", "Filter", "Field Mapping", "Login", "About"}},
     };
     for (const auto& c : cases)
     {

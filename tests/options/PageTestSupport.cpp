@@ -76,6 +76,41 @@ HWND PageTest::ShowPage(HWND hSheet, int nIndex)
     return SheetDriver::CurrentPage(hSheet);
 }
 
+HWND PageTest::ShowPageNamed(HWND hSheet, const char* pszName)
+{
+    std::vector<std::string> tabs = TabTexts(hSheet);
+    for (size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i] == pszName)
+            return ShowPage(hSheet, (int)i);
+    ADD_FAILURE() << "no page " << pszName;
+    return NULL;
+}
+
+std::vector<std::string> PageTest::ListColumn(HWND hList, int nColumn)
+{
+    std::vector<std::string> rows;
+    int nCount = (int)SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
+    for (int i = 0; i < nCount; ++i)
+    {
+        char text[128] = "";
+        LVITEMA item = {};
+        item.iSubItem = nColumn;
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        SendMessageA(hList, LVM_GETITEMTEXTA, i, (LPARAM)&item);
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+void PageTest::SelectListRow(HWND hList, int nRow)
+{
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(hList, LVM_SETITEMSTATE, nRow, (LPARAM)&item);
+}
+
 HWND PageTest::FindMessageBox()
 {
     HWND hBox = NULL;

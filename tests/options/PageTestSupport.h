@@ -26,6 +26,11 @@ public:
     static std::vector<std::string> TabTexts(HWND hSheet);
     // Shows the page at nIndex as a click on its tab would, and returns it.
     static HWND ShowPage(HWND hSheet, int nIndex);
+    // The same for the page with this tab text (positions differ between the sheets).
+    static HWND ShowPageNamed(HWND hSheet, const char* pszName);
+    // The texts of one column of a list-view control; selects (and focuses) one row.
+    static std::vector<std::string> ListColumn(HWND hList, int nColumn);
+    static void SelectListRow(HWND hList, int nRow);
     // A visible message box of this thread, or null; its text; closes it with a button.
     static HWND FindMessageBox();
     static std::string MessageBoxText(HWND hBox);
