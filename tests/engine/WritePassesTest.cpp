@@ -12,6 +12,9 @@
 
 #include "AddressBookMapEntry.h"
 #include "AddressMapEntry.h"
+#include "GWAccount.h"
+#include "GWFolder.h"
+#include "GWMessages.h"
 #include "GWAddressBookEntry.h"
 #include "PDAAddressDatabase.h"
 #include "SyncCancelDlg.h"
@@ -550,4 +553,36 @@ TEST_F(WritePassesTest, TheDuplicateTestTellsRecordsApartByThemselves)
         EXPECT_EQ(c.nExpected, pEntries[0]->m_bDuplicate);
         EXPECT_EQ(0, m_db.IsDuplicatePDARecord(pEntries[1])) << "nor a record a twin of its own";
     }
+}
+
+TEST_F(WritePassesTest, ContactManagerChangesBecomeNotesOfTheContactList)
+{
+    CGWAccount* pAccount = m_engine.m_pGWSession->m_pAccount;
+    ASSERT_TRUE(pAccount->GetContactListFolder(TRUE));
+    m_engine.m_pNewItemFolder = pAccount->m_pContactListFolder;
+    ASSERT_TRUE(m_engine.m_pNewItemFolder->GetMessages());
+    CGWMessages* pNotes = m_engine.m_pNewItemFolder->m_pMessages;
+    const long nBefore = pNotes->m_nCount;
+    SettingsStore::SetConduitType(eConduitTypeContactManager);
+    m_engine.m_nDataType = esyncContact;
+    const DWORD dwNew = AddRecord("Zed", "Quill");
+    const DWORD dwDeleted = AddRecord("Yul", "Rand");
+    AddRecord("Xia", "Sun", 0);
+    ReadHandheld();
+    Filed(dwDeleted)->m_dwAttributes = 0x80;
+
+    EXPECT_EQ(0, m_db.PutPDARecordsToGroupWise(&m_bHandle));
+    EXPECT_EQ(nBefore + 1, pNotes->m_nCount) << "only the change becomes a note";
+    EXPECT_TRUE(Logged("PutStringField: ")) << SessionLog();
+    EXPECT_TRUE(Logged(" - \"Zed Quill\"")) << SessionLog();
+    EXPECT_FALSE(Filed(dwNew)->m_bHeld);
+
+    // A note that cannot be made ends the pass and holds the change.
+    GwStandInSetFault("Messages", 7, 0);
+    EXPECT_EQ(0, m_db.PutPDARecordsToGroupWise(&m_bHandle));
+    GwStandInSetFault(nullptr, 0, 0);
+    EXPECT_TRUE(Logged("ERROR: Unable to create GroupWise record")) << SessionLog();
+    EXPECT_TRUE(Filed(dwNew)->m_bHeld);
+    m_engine.m_pNewItemFolder = nullptr;
+    SettingsStore::SetConduitType(eConduitTypeAddressBook); // the GroupWise records go at the end
 }
