@@ -28,7 +28,7 @@ enum
     eAbAdvanced = 3,
     eAbLogin = 4,
     eAbAbout = 5,
-    eClientAdvanced = 1
+    eClientAdvanced = 3
 };
 
 }
@@ -45,9 +45,9 @@ TEST_F(OptionsPagesTest, EveryConduitTypeShowsItsPagesInOrder)
         std::vector<std::string> pages;
     } cases[] = {
         {eConduitTypeAddressBook, {"Environment", "Actions", "Address Book Map", "Advanced", "Login", "About"}},
-        {eConduitTypeKWGroupWiseClient, {"Environment", "Advanced", "Login", "About"}},
-        {2, {"Environment", "Actions", "Login", "About"}},
-        {eConduitTypeContactManager, {"Environment", "Actions", "Login", "About"}},
+        {eConduitTypeKWGroupWiseClient, {"Environment", "Search", "Folders", "Advanced", "Login", "About"}},
+        {2, {"Environment", "Actions", "Search", "Login", "About"}},
+        {eConduitTypeContactManager, {"Environment", "Actions", "Search", "Login", "About"}},
     };
     for (const auto& c : cases)
     {

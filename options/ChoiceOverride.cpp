@@ -1,0 +1,32 @@
+#include "ChoiceOverride.h"
+
+#include "ColorStatic.h"
+#include "FoldersSearchIds.h"
+#include "LanguageLibrary.h"
+#include "SettingsStore.h"
+
+namespace
+{
+const COLORREF kFilterColour = RGB(127, 0, 191);
+const COLORREF kClientListColour = RGB(0, 0, 255);
+}
+
+// The Filter and Items pages, whose own check boxes would decide while their windows
+// exist, are on no sheet of this build.
+ChoiceOverride ChoiceOverride::Of(CWnd*)
+{
+    ChoiceOverride result;
+    result.bFilter = SettingsStore::GetFilterSelected() == 1;
+    result.bClientList = SettingsStore::GetUseClientList() == 1;
+    return result;
+}
+
+void ChoiceOverride::ShowOn(CColorStatic& label, UINT nApplyId) const
+{
+    if (!label.GetSafeHwnd())
+        return;
+    UINT nText = bFilter ? IDS_OPT_FILTER_IN_USE : bClientList ? IDS_OPT_CLIENT_LIST_IN_USE : nApplyId;
+    COLORREF crText = bFilter ? kFilterColour : bClientList ? kClientListColour : ::GetSysColor(COLOR_BTNTEXT);
+    label.SetWindowText(LoadResString(nText));
+    label.SetTextColor(crText);
+}
