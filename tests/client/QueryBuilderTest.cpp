@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "DateTimeHelpers.h"
 #include "GWQuerySettings.h"
 #include "SyncClientApp.h"
 
@@ -136,6 +137,21 @@ TEST_F(QueryBuilder, OptionsGiveTheExactExpression)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.strExpected, Build(c)) << c.pszName;
+}
+
+// The dates that the options' Search page writes (full month names in the user's long-date
+// order) are read back whatever the user's locale: CTest runs this under several.
+TEST_F(QueryBuilder, TheSearchPagesDatesReadBackInTheUsersLocale)
+{
+    for (const COleDateTime& dt : {COleDateTime(2005, 1, 31, 0, 0, 0), COleDateTime(2005, 3, 1, 0, 0, 0),
+                                   COleDateTime(2026, 12, 19, 0, 0, 0)})
+        for (int nStyle : {13, 14, 10})
+        {
+            CString strText = FormatDateStyle(&dt, nStyle);
+            COleDateTime dtRead;
+            EXPECT_TRUE(m_app.ParseQueryDate(strText, dtRead)) << (LPCSTR)strText;
+            EXPECT_TRUE(dtRead == dt) << (LPCSTR)strText << " read as " << (LPCSTR)dtRead.Format("%Y-%m-%d");
+        }
 }
 
 } // namespace

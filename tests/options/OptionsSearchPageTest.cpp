@@ -251,13 +251,19 @@ TEST_F(SearchPageTest, CalendarPicksADayAndEscapeChangesNothing)
     SettingsStore::SetStartDate("");
     std::string strStartAfterEscape = "?", strEndAfterFocusLoss = "?", strEndPicked, strTitle;
     HWND hPage = NULL, hPopup = NULL;
+    COleDateTime dtOpened;
     EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
                                   hPage = ShowPage(hSheet, kSearchPage);
+                                  GetCurrentDateTime(&dtOpened, TRUE);
                                   Click(hPage, IDC_SEARCH_START_CALENDAR);
                               }),
                               [&](HWND) {
+                                  // An empty field opens on the current time: Escape comes
+                                  // once that time has moved on.
+                                  COleDateTime dtNow;
+                                  GetCurrentDateTime(&dtNow, TRUE);
                                   hPopup = FindPopup();
-                                  if (!hPopup)
+                                  if (!hPopup || dtNow == dtOpened)
                                       return false;
                                   SendMessageA(hPopup, WM_KEYUP, VK_ESCAPE, 0);
                                   return true;
