@@ -12,6 +12,7 @@
 #include "GroupWiseFixture.h"
 #include "LanguageLibrary.h"
 #include "OptionsFoldersPage.h"
+#include "OptionsSearchPage.h"
 #include "OptionsSheet.h"
 #include "PageTestSupport.h"
 #include "Registry.h"
@@ -425,4 +426,68 @@ TEST_F(FoldersPageTest, ReloadRestoresTheStoredChecksAndAFilterDisablesTheTree)
     EXPECT_EQ((LPCSTR)LoadResString(IDS_OPT_FILTER_IN_USE), strStatus);
     EXPECT_EQ(RGB(127, 0, 191), crStatus);
     EXPECT_EQ((std::vector<bool>{false, false, false, false, true}), enabled);
+}
+
+// Not a test: shows the Search page, its calendar popup and the Folders page with the
+// stand-in's folders for a screenshot. For shot N it writes "ready-N" into the folder
+// KW_SHOT_DIR names and waits for "done-N" there.
+TEST_F(FoldersPageTest, DISABLED_ShowFoldersAndSearchForScreenshots)
+{
+    char szDir[MAX_PATH] = "";
+    ASSERT_NE(0u, GetEnvironmentVariableA("KW_SHOT_DIR", szDir, sizeof(szDir)));
+    const std::string strDir = szDir;
+    Login();
+    Stored()->AddTail("20.");
+    Stored()->AddTail("8.");
+    SettingsStore::SetRetrieveType(3);
+    SettingsStore::SetStartDate("March 1, 2005");
+    SettingsStore::SetEndDate("March 20, 2005");
+    SettingsStore::SetAfter(0);
+    SettingsStore::SetBefore(1);
+    SettingsStore::SetRemoveOld(1);
+    int nShot = 0;
+    bool bWaiting = false;
+    std::string strDone;
+    HWND hPopup = NULL;
+    COptionsSheet sheet;
+    SheetDriver driver(
+        [&](HWND hSheet, int) {
+            if (bWaiting)
+            {
+                if (GetFileAttributesA(strDone.c_str()) == INVALID_FILE_ATTRIBUTES)
+                    return true;
+                bWaiting = false;
+                ++nShot;
+            }
+            HWND hPage = NULL;
+            switch (nShot)
+            {
+            case 0:
+                hPage = PageTest::ShowPage(hSheet, 1);
+                break;
+            case 1:
+                hPage = SheetDriver::CurrentPage(hSheet);
+                PageTest::Click(hPage, IDC_SEARCH_START_CALENDAR);
+                hPopup = DYNAMIC_DOWNCAST(COptionsSearchPage, CWnd::FromHandlePermanent(hPage))->m_calStart.m_hWnd;
+                RedrawWindow(hPopup, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                break;
+            case 2:
+                if (IsWindow(hPopup))
+                    SendMessageA(hPopup, WM_KEYUP, VK_ESCAPE, 0);
+                hPage = PageTest::ShowPage(hSheet, kFoldersPage);
+                Expand(hPage, "Cabinet");
+                break;
+            default:
+                PageTest::PressCancel(hSheet);
+                return false;
+            }
+            RedrawWindow(hSheet, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            std::string strReady = strDir + "\\ready-" + std::to_string(nShot);
+            strDone = strDir + "\\done-" + std::to_string(nShot);
+            CloseHandle(CreateFileA(strReady.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+            bWaiting = true;
+            return true;
+        },
+        50, 6000);
+    sheet.DoModalTimed(1013, 60, NULL);
 }
