@@ -58,19 +58,17 @@ const UINT kChoiceControls[] = {IDC_SEARCH_CATEGORIES,     IDC_SEARCH_CATEGORY_T
 const UINT kRemoveOldControls[] = {IDC_SEARCH_REMOVE_VALUE, IDC_SEARCH_REMOVE_SPIN,   IDC_SEARCH_REMOVE_DAYS,
                                    IDC_SEARCH_REMOVE_WEEKS, IDC_SEARCH_REMOVE_MONTHS, IDC_SEARCH_REMOVE_YEARS};
 
-template <size_t N>
-void EnableControls(CWnd* pPage, const UINT (&ids)[N], BOOL bEnable)
-{
-    for (UINT nId : ids)
-        if (CWnd* pControl = pPage->GetDlgItem(nId))
-            pControl->EnableWindow(bEnable);
-}
-
 void EnableControls(CWnd* pPage, const UINT* pIds, int nCount, BOOL bEnable)
 {
     for (int i = 0; i < nCount; ++i)
         if (CWnd* pControl = pPage->GetDlgItem(pIds[i]))
             pControl->EnableWindow(bEnable);
+}
+
+template <size_t N>
+void EnableControls(CWnd* pPage, const UINT (&ids)[N], BOOL bEnable)
+{
+    EnableControls(pPage, ids, (int)N, bEnable);
 }
 
 CStringList* QueryCategories()

@@ -640,6 +640,10 @@ TEST_F(OptionsPagesTest, DISABLED_ShowEachPageForScreenshots)
                     bWaiting = false;
                     ++nPage;
                 }
+                // The Folders page logs in to GroupWise when it opens: its screenshot is taken
+                // against the stand-in (options_gw_test).
+                if (nPage < (int)TabTexts(hSheet).size() && TabTexts(hSheet)[nPage] == "Folders")
+                    ++nPage;
                 if (nPage >= (int)TabTexts(hSheet).size())
                 {
                     PressCancel(hSheet);
