@@ -394,6 +394,39 @@ TEST_F(FoldersPageTest, AnEmptySelectionIsConfirmedBeforeItIsStored)
     EXPECT_TRUE(LargeListWritten());
 }
 
+// During a synchronization the questions close themselves: Select All then checks and
+// writes nothing, and the sheet's OK goes on without "Large Folder List".
+TEST_F(FoldersPageTest, TimedOutQuestionsWriteNothing)
+{
+    Login();
+    Stored()->AddTail("8.");
+    SettingsStore::SetSessionActive(1);
+    std::string strAfterSelectAll;
+    bool bWrittenAfterSelectAll = true, bBoxSeen = false;
+    HWND hPage = NULL;
+    EXPECT_EQ(IDOK, RunSheet({Do([&](HWND hSheet) {
+                                  hPage = PageTest::ShowPage(hSheet, kFoldersPage);
+                                  PageTest::Click(hPage, IDC_FOLDERS_CLEAR_ALL);
+                                  PostMessageA(GetDlgItem(hPage, IDC_FOLDERS_SELECT_ALL), BM_CLICK, 0, 0);
+                              }),
+                              [&](HWND) {
+                                  bBoxSeen = bBoxSeen || PageTest::FindMessageBox() != NULL;
+                                  return bBoxSeen && !PageTest::FindMessageBox();
+                              },
+                              [&](HWND hSheet) {
+                                  strAfterSelectAll = DumpTree(hPage);
+                                  bWrittenAfterSelectAll = LargeListWritten();
+                                  PageTest::PressOk(hSheet);
+                                  return true;
+                              }}));
+    SettingsStore::SetSessionActive(0);
+    EXPECT_EQ("John Doe 1+ (Archive 1, Cabinet 1+ (Projects 1), Calendar 1, Mailbox 1, Work In Progress 1)",
+              strAfterSelectAll);
+    EXPECT_FALSE(bWrittenAfterSelectAll);
+    EXPECT_TRUE(Stored()->IsEmpty());
+    EXPECT_FALSE(LargeListWritten());
+}
+
 // Reload reads the tree again, with the stored checks; a filter in use disables the choice.
 TEST_F(FoldersPageTest, ReloadRestoresTheStoredChecksAndAFilterDisablesTheTree)
 {
