@@ -13,7 +13,6 @@ namespace
 {
 const int kDateStyle = 10;
 const int kTimeStyle = 1;
-const DWORD kParseFlags = LOCALE_NOUSEROVERRIDE | VAR_DATEVALUEONLY;
 // Notes of the conduit's custom classes are left out from this client build on.
 const DWORD kCustomClassBuild = 2017;
 
@@ -59,7 +58,7 @@ BOOL MoveByUnits(COleDateTime& dt, int nCount, int nType)
 
 BOOL CSyncClientApp::ParseQueryDate(const CString& strText, COleDateTime& dt)
 {
-    if (dt.ParseDateTime(strText, kParseFlags, LOCALE_USER_DEFAULT) && dt.GetStatus() == COleDateTime::valid)
+    if (ParseDateText(strText, dt))
         return TRUE;
     Log(kBadDate + strText, 1);
     return FALSE;

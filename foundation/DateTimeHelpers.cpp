@@ -246,6 +246,100 @@ CString FormatDateTime(const COleDateTime* pdt, int nDateStyle, int nTimeStyle, 
     return FormatDateStyle(pdt, nDateStyle, bLong) + " " + FormatTimeStyle(pdt, nTimeStyle);
 }
 
+namespace
+{
+const DWORD kParseFlags = LOCALE_NOUSEROVERRIDE | VAR_DATEVALUEONLY;
+const LCID kEnglish = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
+
+BOOL IsDateSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == ',';
+}
+
+BOOL IsDigits(const CString& str)
+{
+    for (int i = 0; i < str.GetLength(); ++i)
+        if (str[i] < '0' || str[i] > '9')
+            return FALSE;
+    return !str.IsEmpty();
+}
+
+BOOL SameName(const CString& strWord, const CString& strName)
+{
+    return !strName.IsEmpty() && strWord.CompareNoCase(strName) == 0;
+}
+
+// 1 to 12 for a month name of the runtime, of the locale or in English; 0 otherwise.
+int MonthOfName(const CString& strWord, LCID lcid)
+{
+    for (int nMonth = 1; nMonth <= 12; ++nMonth)
+    {
+        COleDateTime dt(2000, nMonth, 1, 0, 0, 0);
+        if (SameName(strWord, dt.Format("%B")) || SameName(strWord, dt.Format("%b")))
+            return nMonth;
+        for (LCID l : {lcid, kEnglish})
+            for (LCTYPE type : {LOCALE_SMONTHNAME1, LOCALE_SABBREVMONTHNAME1})
+            {
+                char szName[80] = "";
+                if (GetLocaleInfoA(l, (type + nMonth - 1) | LOCALE_NOUSEROVERRIDE, szName, sizeof(szName)) &&
+                    SameName(strWord, szName))
+                    return nMonth;
+            }
+    }
+    return 0;
+}
+
+// A month name with a day and a four-digit year around it, in any order.
+BOOL ParseMonthNameDate(const CString& strText, COleDateTime& dt, LCID lcid)
+{
+    std::vector<CString> words;
+    for (int i = 0; i < strText.GetLength();)
+    {
+        if (IsDateSeparator(strText[i]))
+        {
+            ++i;
+            continue;
+        }
+        int nEnd = i;
+        while (nEnd < strText.GetLength() && !IsDateSeparator(strText[nEnd]))
+            ++nEnd;
+        words.push_back(strText.Mid(i, nEnd - i));
+        i = nEnd;
+    }
+    if (words.size() != 3)
+        return FALSE;
+    int nMonth = 0, nDay = 0, nYear = 0;
+    for (const CString& strWord : words)
+    {
+        if (!IsDigits(strWord))
+        {
+            if (nMonth)
+                return FALSE;
+            nMonth = MonthOfName(strWord, lcid);
+            if (!nMonth)
+                return FALSE;
+        }
+        else if (strWord.GetLength() == 4 && !nYear)
+            nYear = atoi(strWord);
+        else if (strWord.GetLength() <= 2 && !nDay)
+            nDay = atoi(strWord);
+        else
+            return FALSE;
+    }
+    if (!nMonth || !nDay || !nYear || nDay > DaysInMonth(nMonth, nYear))
+        return FALSE;
+    dt.SetDate(nYear, nMonth, nDay);
+    return dt.GetStatus() == COleDateTime::valid;
+}
+}
+
+BOOL ParseDateText(const CString& strText, COleDateTime& dt, LCID lcid)
+{
+    if (dt.ParseDateTime(strText, kParseFlags, lcid) && dt.GetStatus() == COleDateTime::valid)
+        return TRUE;
+    return ParseMonthNameDate(strText, dt, lcid);
+}
+
 BOOL IsSameDay(const COleDateTime& dt1, const COleDateTime& dt2)
 {
     return dt1.GetYear() == dt2.GetYear() && dt1.GetMonth() == dt2.GetMonth() &&

@@ -12,6 +12,10 @@ CString FormatDateWithPicture(const COleDateTime& dt, LPCSTR pszPicture);
 CString FormatTimeStyle(const COleDateTime* pdt, int nStyle);
 CString FormatDateStyle(const COleDateTime* pdt, int nStyle, BOOL bLong = FALSE);
 CString FormatDateTime(const COleDateTime* pdt, int nDateStyle, int nTimeStyle, BOOL bLong = FALSE);
+// A date text read back: the platform's parser under the locale's defaults, and the
+// month-name styles that FormatDateStyle writes (the month names of the runtime, the
+// locale or English, in any of the three orders), whatever the locale. Midnight.
+BOOL ParseDateText(const CString& strText, COleDateTime& dt, LCID lcid = LOCALE_USER_DEFAULT);
 BOOL IsSameDay(const COleDateTime& dt1, const COleDateTime& dt2);
 // 0 same calendar day, -1 the first day is earlier, 1 otherwise.
 int CompareDates(const COleDateTime& dt1, const COleDateTime& dt2);

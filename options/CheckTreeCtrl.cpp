@@ -32,12 +32,19 @@ BOOL CCheckTreeCtrl::IsChecked(HTREEITEM hItem) const
     return nIndex == eCheckOn || nIndex == eCheckOnPartly;
 }
 
-HTREEITEM CCheckTreeCtrl::InsertCheckItem(LPCTSTR pszText, HTREEITEM hParent, LPARAM lParam, BOOL bChildren)
+HTREEITEM CCheckTreeCtrl::InsertCheckItem(LPCTSTR pszText, HTREEITEM hParent, LPARAM lParam, BOOL bChildren,
+                                          HTREEITEM hInsertAfter, int nImage, int nSelectedImage)
 {
     TVINSERTSTRUCTA insert = {};
     insert.hParent = hParent;
-    insert.hInsertAfter = TVI_LAST;
+    insert.hInsertAfter = hInsertAfter;
     insert.item.mask = TVIF_TEXT | TVIF_STATE | TVIF_PARAM | TVIF_CHILDREN;
+    if (nImage >= 0)
+    {
+        insert.item.mask |= TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        insert.item.iImage = nImage;
+        insert.item.iSelectedImage = nSelectedImage;
+    }
     insert.item.pszText = const_cast<LPSTR>(pszText);
     insert.item.state = INDEXTOSTATEIMAGEMASK(eCheckOff);
     insert.item.stateMask = TVIS_STATEIMAGEMASK;

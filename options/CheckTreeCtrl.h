@@ -35,8 +35,10 @@ public:
     BOOL SetCheckState(HTREEITEM hItem, int nAction);
     BOOL IsChecked(HTREEITEM hItem) const;
     int GetCheckIndex(HTREEITEM hItem) const;
-    // Inserts an item that starts unchecked, so that it can be checked.
-    HTREEITEM InsertCheckItem(LPCTSTR pszText, HTREEITEM hParent, LPARAM lParam, BOOL bChildren = FALSE);
+    // Inserts an item that starts unchecked, so that it can be checked; nImage -1: no
+    // images of its own.
+    HTREEITEM InsertCheckItem(LPCTSTR pszText, HTREEITEM hParent, LPARAM lParam, BOOL bChildren = FALSE,
+                              HTREEITEM hInsertAfter = TVI_LAST, int nImage = -1, int nSelectedImage = -1);
 
     CImageList* m_pStateImages;   // owned; created by the owner
     BOOL m_bChecksEnabled;

@@ -17,9 +17,15 @@
 #include "OptionsFieldMappingPage.h"
 #include "OptionsFilterPage.h"
 #include "GWFilter.h"
+#include "ChoiceOverride.h"
+#include "FolderPathEntry.h"
+#include "FoldersSearchIds.h"
+#include "GWQuerySettings.h"
+#include "OptionsFoldersPage.h"
 #include "OptionsIds.h"
 #include "OptionsItemsPage.h"
 #include "OptionsLoginPage.h"
+#include "OptionsSearchPage.h"
 #include "Registry.h"
 #include "SettingsStore.h"
 #include "SyncConduitApp.h"
@@ -34,6 +40,9 @@ const char kCaptionSeparator[] = " - ";
 const char kFirstCaptionFormat[] = " (%lu %s) ";
 const char kEnvironmentSubKey[] = "Environment";
 const char kSaveSettingsAsDefaultValue[] = "Save Settings As Default";
+const char kLargeFolderListValue[] = "Large Folder List";
+// More checked folders than this make the sheet's OK ask before it goes on.
+const int kLargeFolderCount = 50;
 
 const COLORREF kTransparent = RGB(0, 255, 0);
 const int kLogoMargin = 15;
@@ -110,6 +119,10 @@ void COptionsSheet::AddPages(DWORD dwConduitType)
     {
         m_pItemsPage = new COptionsItemsPage;
         AddPage(m_pItemsPage);
+        m_pSearchPage = new COptionsSearchPage;
+        AddPage(m_pSearchPage);
+        m_pFoldersPage = new COptionsFoldersPage;
+        AddPage(m_pFoldersPage);
         m_pAdvancedPage = new COptionsAdvancedPage;
         AddPage(m_pAdvancedPage);
     }
@@ -130,6 +143,8 @@ void COptionsSheet::AddPages(DWORD dwConduitType)
         }
         else
         {
+            m_pSearchPage = new COptionsSearchPage;
+            AddPage(m_pSearchPage);
             m_pFilterPage = new COptionsFilterPage;
             AddPage(m_pFilterPage);
             m_pFieldMappingPage = new COptionsFieldMappingPage;
@@ -158,6 +173,10 @@ void COptionsSheet::DeletePages()
     m_pItemsPage = NULL;
     m_pFilterPage = NULL;
     m_pFieldMappingPage = NULL;
+    delete m_pSearchPage;
+    delete m_pFoldersPage;
+    m_pSearchPage = NULL;
+    m_pFoldersPage = NULL;
     m_pEnvironmentPage = NULL;
     m_pAdvancedPage = NULL;
     m_pAdvancedABPage = NULL;
@@ -176,13 +195,22 @@ void COptionsSheet::StopCountdownOf(CWnd* pPage)
         pSheet->StopCountdown();
 }
 
-int COptionsSheet::AskYesNo(const CString& strText, BOOL bDestructive)
+int COptionsSheet::AskYesNo(const CString& strText, BOOL bDestructive, BOOL* pbAnswered)
 {
     const UINT nType = MB_YESNO | MB_ICONQUESTION;
+    if (pbAnswered)
+        *pbAnswered = TRUE;
     if (SettingsStore::GetSessionActive())
         return ConduitMessageBox(strText, nType, GetAppName(), kQuestionSeconds,
-                                 IDS_OPT_UNIT_SECONDS, IDOK, NULL, NULL, bDestructive);
+                                 IDS_OPT_UNIT_SECONDS, IDOK, pbAnswered, NULL, bDestructive);
     return AppMessageBox(strText, nType, NULL, GetAppName());
+}
+
+void COptionsSheet::WriteLargeFolderList()
+{
+    CString strKey = SettingsStore::GetSettingsKey();
+    if (!strKey.IsEmpty())
+        SetRegNumber(strKey + kEnvironmentSubKey, kLargeFolderListValue, 1, HKEY_CURRENT_USER);
 }
 
 CSyncEngine* COptionsSheet::GetEngine()
@@ -367,6 +395,9 @@ BOOL COptionsSheet::OnInitDialog()
         m_btnCancel.EnableWindow(TRUE);
     }
 
+    if (m_pFoldersPage && pEngine && pEngine->m_pQuerySettings)
+        m_pFoldersPage->m_pStoredFolders = pEngine->m_pQuerySettings->m_pFolders;
+
     if (SettingsStore::GetSessionActive() && m_pEnvironmentPage &&
         m_pEnvironmentPage->GetSafeHwnd())
     {
@@ -421,15 +452,17 @@ void COptionsSheet::OnPaint()
 
 void COptionsSheet::OnCancel()
 {
-    if (m_pAddressBookSearchPage && m_pAddressBookSearchPage->GetSafeHwnd())
-        m_pAddressBookSearchPage->ClearList();
     if (m_pFilterPage && m_pFilterPage->GetSafeHwnd())
     {
         m_pFilterPage->ClearList();
         m_pFilterPage->ReleaseChosenFilter();
     }
+    if (m_pFoldersPage && m_pFoldersPage->GetSafeHwnd())
+        m_pFoldersPage->FreeItemData(m_pFoldersPage->m_treeFolders.GetRootItem());
     if (m_pFieldMappingPage && m_pFieldMappingPage->GetSafeHwnd())
         m_pFieldMappingPage->ClearList();
+    if (m_pAddressBookSearchPage && m_pAddressBookSearchPage->GetSafeHwnd())
+        m_pAddressBookSearchPage->ClearList();
     if (m_pAddressBookMapPage && m_pAddressBookMapPage->GetSafeHwnd())
         m_pAddressBookMapPage->ClearList();
     EndDialog(IDCANCEL);
@@ -455,6 +488,8 @@ void COptionsSheet::OnOK()
         StoreAddressBookSearchPage();
     if (SettingsStore::GetAddressListType() == 1 && SettingsStore::GetMultiSelectDisabled())
         SettingsStore::SetAddressListType(0);
+    if (IsStored(m_pSearchPage, skipped, kMaxPages))
+        StoreSearchPage();
     if (IsStored(m_pFieldMappingPage, skipped, kMaxPages))
         m_pFieldMappingPage->StoreIntoEngine();
     if (IsStored(m_pFilterPage, skipped, kMaxPages))
@@ -465,6 +500,8 @@ void COptionsSheet::OnOK()
         StoreAdvancedABPage();
     if (IsStored(m_pItemsPage, skipped, kMaxPages))
         StoreItemsPage();
+    if (IsStored(m_pFoldersPage, skipped, kMaxPages) && !StoreFoldersPage())
+        return;
     if (IsStored(m_pLoginPage, skipped, kMaxPages))
         StoreLoginPage();
     if (IsStored(m_pAboutPage, skipped, kMaxPages))
@@ -487,9 +524,11 @@ BOOL COptionsSheet::ExchangePages(BOOL bTimedOut, CPropertyPage** ppSkipped, int
         {m_pAddressBookMapPage, NULL, 0},
         {m_pAdvancedPage, COptionsAdvancedPage::kRanges, COptionsAdvancedPage::kRangeCount},
         {m_pAdvancedABPage, NULL, 0},
-        {m_pAddressBookSearchPage, NULL, 0},
         {m_pItemsPage, NULL, 0},
+        {m_pFoldersPage, NULL, 0},
         {m_pFilterPage, NULL, 0},
+        {m_pAddressBookSearchPage, NULL, 0},
+        {m_pSearchPage, COptionsSearchPage::kRanges, COptionsSearchPage::kRangeCount},
         {m_pActionsPage, COptionsActionsPage::kRanges, COptionsActionsPage::kRangeCount},
         {m_pFieldMappingPage, NULL, 0},
         {m_pLoginPage, COptionsLoginPage::kRanges, COptionsLoginPage::kRangeCount},
@@ -684,6 +723,67 @@ void COptionsSheet::StoreAdvancedABPage()
 }
 
 // "Login Prompt" has no control: it goes back as it was read.
+// A filter or the client list in use clears the dates and the categories that the page
+// would otherwise hand on; opening the page alone clears nothing.
+void COptionsSheet::StoreSearchPage()
+{
+    const COptionsSearchPage& page = *m_pSearchPage;
+    const BOOL bOverride = ChoiceOverride::Of(m_pSearchPage).InUse();
+    SettingsStore::SetRetrieveType((DWORD)page.m_nRetrieveType);
+    SettingsStore::SetStartDate(bOverride ? CString() : page.m_strStartDate);
+    SettingsStore::SetEndDate(bOverride ? CString() : page.m_strEndDate);
+    SettingsStore::SetAfter(page.m_bAfter);
+    SettingsStore::SetAfterUnit(page.m_nAfterUnit);
+    SettingsStore::SetAfterType((DWORD)page.m_nAfterType);
+    SettingsStore::SetBefore(page.m_bBefore);
+    SettingsStore::SetBeforeUnit(page.m_nBeforeUnit);
+    SettingsStore::SetBeforeType((DWORD)page.m_nBeforeType);
+    SettingsStore::SetRemoveOld(page.m_bRemoveOld);
+    SettingsStore::SetRemoveOldValue(page.m_nRemoveOldValue);
+    SettingsStore::SetRemoveOldType((DWORD)page.m_nRemoveOldType);
+    CSyncEngine* pEngine = GetEngine();
+    if (bOverride && pEngine && pEngine->m_pQuerySettings && pEngine->m_pQuerySettings->m_pCategories)
+        pEngine->m_pQuerySettings->m_pCategories->RemoveAll();
+}
+
+// The checked folders, collected afresh, become the query options' folder list. An empty
+// or large list is confirmed first: "Large Folder List" is written only after a Yes, and
+// a time-out goes on without it.
+BOOL COptionsSheet::StoreFoldersPage()
+{
+    COptionsFoldersPage& page = *m_pFoldersPage;
+    const HTREEITEM hRoot = page.m_treeFolders.GetRootItem();
+    page.ClearSelectedFolders();
+    page.CollectSelectedFolders(hRoot);
+    const INT_PTR nCount = page.m_pSelectedFolders->GetCount();
+    if (nCount == 0 || (nCount > kLargeFolderCount && !page.m_bLargeListConfirmed))
+    {
+        BOOL bAnswered = TRUE;
+        const int nAnswer = AskYesNo(LoadResString(IDS_FOLDERS_LARGE_LIST), TRUE, &bAnswered);
+        if (bAnswered && nAnswer == IDNO)
+        {
+            SetActivePage(&page);
+            return FALSE;
+        }
+        if (bAnswered && nAnswer == IDYES)
+        {
+            WriteLargeFolderList();
+            page.m_bLargeListConfirmed = TRUE;
+        }
+    }
+    CSyncEngine* pEngine = GetEngine();
+    CStringList* pFolders = pEngine && pEngine->m_pQuerySettings ? pEngine->m_pQuerySettings->m_pFolders : NULL;
+    if (pFolders)
+    {
+        pFolders->RemoveAll();
+        for (POSITION pos = page.m_pSelectedFolders->GetHeadPosition(); pos;)
+            pFolders->AddTail(((const FolderPathEntry*)page.m_pSelectedFolders->GetNext(pos))->m_strFolderID);
+    }
+    page.FreeItemData(hRoot);
+    SettingsStore::SetRemoveFolders(page.m_bRemoveFolders);
+    return TRUE;
+}
+
 void COptionsSheet::StoreLoginPage()
 {
     const COptionsLoginPage& page = *m_pLoginPage;

@@ -38,8 +38,11 @@ public:
     // StopCountdown on the sheet that pPage belongs to, when it is one.
     static void StopCountdownOf(CWnd* pPage);
     // A Yes/No question of the options pages: self-closing during a synchronization, a
-    // plain box otherwise. bDestructive: the time-out answers No.
-    static int AskYesNo(const CString& strText, BOOL bDestructive);
+    // plain box otherwise. bDestructive: the time-out answers No. *pbAnswered (may be
+    // null): FALSE when the time-out answered.
+    static int AskYesNo(const CString& strText, BOOL bDestructive, BOOL* pbAnswered = NULL);
+    // "Large Folder List" = 1 under the user's settings key, at once.
+    static void WriteLargeFolderList();
 
     // Layered-window transparency through user32's SetLayeredWindowAttributes.
     BOOL SetAlpha(HWND hWnd, COLORREF crKey, BYTE nAlpha, DWORD dwFlags);
@@ -112,6 +115,9 @@ private:
     void StoreAdvancedABPage();
     void StoreFilterPage();
     void StoreItemsPage();
+    void StoreSearchPage();
+    // FALSE when the user chose to go back to the Folders page.
+    BOOL StoreFoldersPage();
     void StoreLoginPage();
     void StoreAboutPage();
 

@@ -7,6 +7,7 @@
 
 #include "ClientSettings.h"
 #include "ClientTestSupport.h"
+#include "DateTimeHelpers.h"
 #include "GWQuerySettings.h"
 #include "SyncClientApp.h"
 
@@ -150,6 +151,21 @@ TEST_F(QueryBuilder, ADateThatDoesNotParseIsLogged)
     EXPECT_EQ("\tError: Date not understood, left out of the query: 31/31/31\r\n",
               clienttest::ReadText(folder.File("session.log")));
     m_app.m_strLogPath.Empty();
+}
+
+// The dates that the options' Search page writes (full month names in the user's long-date
+// order) are read back whatever the user's locale: CTest runs this under several.
+TEST_F(QueryBuilder, TheSearchPagesDatesReadBackInTheUsersLocale)
+{
+    for (const COleDateTime& dt : {COleDateTime(2005, 1, 31, 0, 0, 0), COleDateTime(2005, 3, 1, 0, 0, 0),
+                                   COleDateTime(2026, 12, 19, 0, 0, 0)})
+        for (int nStyle : {13, 14, 10})
+        {
+            CString strText = FormatDateStyle(&dt, nStyle);
+            COleDateTime dtRead;
+            EXPECT_TRUE(m_app.ParseQueryDate(strText, dtRead)) << (LPCSTR)strText;
+            EXPECT_TRUE(dtRead == dt) << (LPCSTR)strText << " read as " << (LPCSTR)dtRead.Format("%Y-%m-%d");
+        }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // arithmetic and period ranges.
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
+#include "AppServices.h"
 #include "DateTimeHelpers.h"
 #include "LocaleInfo.h"
 
@@ -200,4 +203,39 @@ TEST(DateArithmetic, PeriodRanges)
     GetPeriodRange(&dtWed, nullptr, &dtEnd, 0, FALSE);
     EXPECT_EQ("2000-01-01 00:00:00", Text(dtStart));
     EXPECT_EQ("2000-01-02 00:00:00", Text(dtEnd));
+}
+
+// The month-name styles come back in every locale, with the runtime's month names, the
+// locale's or English ones, in each long-date order; what is no date stays refused.
+TEST(DateText, MonthNameStylesReadBackInEveryLocale)
+{
+    const struct
+    {
+        LCID lcid;
+        const char* pszRuntime; // the runtime's month names: "C" English
+    } locales[] = {{0x0409, "C"}, {0x0407, "C"}, {0x0407, "German"}, {0x040c, "French"},
+                   {0x0411, "C"}, {0x041d, "Swedish"}};
+    const COleDateTime dates[] = {At(2005, 1, 31), At(2005, 3, 1), At(2026, 12, 19)};
+    for (const auto& l : locales)
+    {
+        ASSERT_NE(nullptr, SetCrtLocale(LC_TIME, l.pszRuntime)) << l.pszRuntime;
+        for (int nOrder = 0; nOrder <= 2; ++nOrder)
+        {
+            LongDateOrder order(nOrder);
+            for (const COleDateTime& dt : dates)
+                for (int nStyle : {13, 14, 10})
+                {
+                    CString strText = FormatDateStyle(&dt, nStyle);
+                    COleDateTime dtRead;
+                    EXPECT_TRUE(ParseDateText(strText, dtRead, l.lcid) && dtRead == dt)
+                        << std::hex << l.lcid << " " << l.pszRuntime << " " << (LPCSTR)strText;
+                }
+        }
+    }
+    SetCrtLocale(LC_TIME, "C");
+    for (const char* pszText : {"no date", "31/31/31", "February 30, 2005", "March 2005", "1 2 March", ""})
+    {
+        COleDateTime dt;
+        EXPECT_FALSE(ParseDateText(pszText, dt, 0x0407)) << pszText;
+    }
 }

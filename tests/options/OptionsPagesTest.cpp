@@ -30,7 +30,7 @@ enum
     eAbAdvanced = 5,
     eAbLogin = 6,
     eAbAbout = 7,
-    eClientAdvanced = 2
+    eClientAdvanced = 4
 };
 
 
@@ -66,9 +66,9 @@ TEST_F(OptionsPagesTest, EveryConduitTypeShowsItsPagesInOrder)
     } cases[] = {
         {eConduitTypeAddressBook,
          {"Environment", "Actions", "Address Book Map", "Address Book Search", "Field Mapping", "Advanced", "Login", "About"}},
-        {eConduitTypeKWGroupWiseClient, {"Environment", "Items", "Advanced", "Login", "About"}},
-        {2, {"Environment", "Actions", "Filter", "Field Mapping", "Login", "About"}},
-        {eConduitTypeContactManager, {"Environment", "Actions", "Filter", "Field Mapping", "Login", "About"}},
+        {eConduitTypeKWGroupWiseClient, {"Environment", "Items", "Search", "Folders", "Advanced", "Login", "About"}},
+        {2, {"Environment", "Actions", "Search", "Filter", "Field Mapping", "Login", "About"}},
+        {eConduitTypeContactManager, {"Environment", "Actions", "Search", "Filter", "Field Mapping", "Login", "About"}},
     };
     for (const auto& c : cases)
     {
@@ -718,6 +718,10 @@ TEST_F(OptionsPagesTest, DISABLED_ShowEachPageForScreenshots)
                     bWaiting = false;
                     ++nPage;
                 }
+                // The Folders page logs in to GroupWise when it opens: its screenshot is taken
+                // against the stand-in (options_gw_test).
+                if (nPage < (int)TabTexts(hSheet).size() && TabTexts(hSheet)[nPage] == "Folders")
+                    ++nPage;
                 if (nPage >= (int)TabTexts(hSheet).size())
                 {
                     PressCancel(hSheet);
