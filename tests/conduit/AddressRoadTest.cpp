@@ -400,6 +400,15 @@ TEST_F(AddressRoadTest, EachWayOutEndsAsSuccessCancelOrFailure)
              SettingsStore::SetShowAddList(1);
          },
          IDCANCEL, eCancel, "\tPending changes declined"},
+        {"conflict dialog cancelled",
+         [this] {
+             // The linked record changed on the handheld too, and differs.
+             BYTE bHandle = 0;
+             ASSERT_EQ(0, SyncOpenDB("AddressDB", 0, &bHandle, 0xC0));
+             Write(bHandle, 100, "Leigh", kBusiness, 0x40);
+             ASSERT_EQ(0, SyncCloseDB(bHandle));
+         },
+         IDCANCEL, eCancel, "\t\tPDA Conflict Dialog: Cancel"},
         {"size limit refused",
          [] {
              SettingsStore::SetLimitItems(1);
