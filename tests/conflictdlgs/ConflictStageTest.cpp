@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <thread>
 
 using namespace conflicttest;
 using namespace enginetest;
@@ -158,6 +159,43 @@ TEST_F(ConflictStageTest, ConflictDialogAnswers)
             EXPECT_TRUE(pGW->m_bDone && pPDA->m_bDone);
         }
     }
+}
+
+// Once a conflict is counted, every linked pair put to the rule comes up: the handheld
+// side first, then the GroupWise side, numbered on from the first.
+TEST_F(ConflictStageTest, BothWalksPutTheirPairsToTheUser)
+{
+    m_engine.m_nConflictType = esyncPrompt;
+    OnlyChanged({"Anna Lee", "Pat Group"});
+    SyncRecordEntry* pAnna = Handheld(100, "Anna", "Leigh", 0x40);
+    SyncRecordEntry* pPat = Handheld(101, "", "Pat Group", 0);
+    const DWORD dwThread = GetCurrentThreadId();
+    std::vector<std::string> positions;
+    std::thread user([&] {
+        for (int n = 0; n < 2; ++n)
+        {
+            HWND hDlg = WaitForDialog(dwThread, kConflictCaption);
+            if (!hDlg)
+                return;
+            SendMessageA(hDlg, WM_NULL, 0, 0);
+            positions.push_back(Text(GetDlgItem(hDlg, IDC_CONFLICT_POSITION)));
+            Click(hDlg, IDC_CONFLICT_SKIP);
+            WaitFor([&] { return !IsWindow(hDlg); });
+        }
+    });
+    const int nResult = m_engine.ResolveConflicts();
+    user.join();
+    EXPECT_EQ(0, nResult);
+    EXPECT_EQ((std::vector<std::string>{"1 of 1", "2 of 1"}), positions);
+    const std::string log = Log();
+    EXPECT_LT(log.find("PDA Conflict Dialog: Skip"), log.find("GW Conflict Dialog: Skip")) << log;
+    EXPECT_NE(std::string::npos, log.find("GW Conflict Dialog: Skip")) << log;
+    // A skipped handheld-side pair leaves both sides; a skipped GroupWise side only its own.
+    EXPECT_EQ(0u, GW("Anna Lee")->m_dwAttributes);
+    EXPECT_EQ(0u, pAnna->m_dwAttributes);
+    EXPECT_EQ(0u, GW("Pat Group")->m_dwAttributes);
+    EXPECT_TRUE(GW("Pat Group")->m_bDone);
+    EXPECT_EQ(0u, pPat->m_dwAttributes);
 }
 
 // A pair whose handheld side has nothing to write counts no conflict: no dialog runs
