@@ -669,3 +669,80 @@ TEST_F(ClientItems, ItemsThatCouldNotBeSentAreToldInANoticeThatCountsDown)
     std::map<std::string, MessageRecord> records = Records();
     EXPECT_EQ((*pItem)["key"].get<std::string>(), records["Not sent"].strKey);
 }
+
+TEST_F(ClientItems, SyncKilledWhileItRunsThenRunAgainDuplicatesNothingAndLosesNothing)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        const char* pszKillAt;
+    } cases[] = {
+        {"at the first deletion in GroupWise", "Message:50:0:end"},
+        {"at the sending of the new item", "Message:55:0:end"},
+        {"at the query, every handheld change made in GroupWise", "AllMessages:7:0:end"},
+        {"while items are written to the handheld", "Message:52:2:end"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        SetEnvironmentVariableA(kFaultsVariable, NULL);
+        WriteJson(MailboxFile(), MailboxOfEveryKind());
+        DeleteFileA((MailboxFile() + ".journal").c_str());
+        clienttest::CreateDatabase(Dir(), "KWMsgDB", clienttest::kTypeMessages, {clienttest::MessageHeaderRecord()});
+        Sync();
+        ASSERT_EQ(kEveryKind, Subjects()) << SessionLog();
+
+        const uint32_t dwNow = HandheldNow();
+        MessageRecord made;
+        made.strKey = "KW1";
+        made.nPlacement = 2;
+        made.dwModifiedTime = dwNow;
+        made.strSubject = "From handheld";
+        made.strFolderKey = "0.";
+        made.recipients = {{1, 0, "bob@example.org", ""}, {2, 0, "carol@example.org", ""}};
+        ChangeMessageRecords(Dir(), [dwNow](std::string& bytes) {
+            MessageRecord rec;
+            ASSERT_TRUE(rec.Unpack(bytes));
+            if (rec.strSubject == "Budget")
+                bytes[4] |= 0x40; // read: bit 30
+            else if (rec.strSubject == "Report")
+                bytes[5] |= 0x04; // completed: bit 18
+            else if (rec.strSubject == "Review")
+            {
+                bytes[5] |= 0x20; // deleted: bit 21
+                bytes[8] = 1;
+            }
+            else
+                return;
+            for (int i = 0; i < 4; ++i)
+                bytes[10 + i] = static_cast<char>(dwNow >> (24 - 8 * i));
+        }, {made.Pack()});
+
+        SetEnvironmentVariableA(kFaultsVariable, c.pszKillAt);
+        RunResult killed = RunHotSync({Dir()});
+        EXPECT_EQ(86u, killed.dwExitCode) << killed.strOutput;
+        SetEnvironmentVariableA(kFaultsVariable, NULL);
+        Sync();
+        Sync();
+
+        json doc = Mailbox();
+        EXPECT_EQ(1u, CountSubject(doc, "From handheld"));
+        json* pMade = ItemBySubject(doc, "From handheld");
+        ASSERT_NE(nullptr, pMade);
+        EXPECT_EQ(2, (*pMade)["props"].value("boxType", 0)); // sent
+        EXPECT_EQ(2u, (*pMade)["recipients"].size());
+        EXPECT_TRUE((*ItemBySubject(doc, "Budget"))["props"].value("read", false));
+        EXPECT_TRUE((*ItemBySubject(doc, "Report"))["kindProps"].value("completed", false));
+        for (const char* subject : {"Budget", "Jot", "Minutes of the meeting", "Report", "Review"})
+            EXPECT_EQ(1u, CountSubject(doc, subject)) << subject;
+        json* pReview = ItemBySubject(doc, "Review");
+        EXPECT_TRUE(pReview && pReview->value("trashed", false)); // in the trash, not gone for good
+        // One record of each on the handheld (Records() checks), the deleted one gone.
+        std::map<std::string, MessageRecord> records = Records();
+        EXPECT_EQ((std::set<std::string>{"Budget", "From handheld", "Jot", "Minutes of the meeting", "Report"}),
+                  Subjects());
+        EXPECT_EQ((*pMade)["key"].get<std::string>(), records["From handheld"].strKey);
+        EXPECT_EQ(1u << 30, records["Budget"].dwItemFlags & (1u << 30));
+        EXPECT_EQ(1u << 18, records["Report"].dwItemFlags & (1u << 18));
+    }
+}
