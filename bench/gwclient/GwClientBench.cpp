@@ -1,8 +1,10 @@
 // Benchmark of the GroupWise client stand-in: login, a walk of every address entry with
 // its fields, one field write per entry, a walk of every item, logout. Run for three
-// mailbox sizes so that the growth of each step shows.
+// mailbox sizes so that the growth of each step shows. Then "GroupWise Client" HotSync
+// sessions of 1,000 items up to the largest size beside their floor.
 //   gwclient_bench [largest size, default 10000]
 #include "BenchBuild.h"
+#include "ClientSyncBench.h"
 #include "GWObjects.h"
 #include <nlohmann/json.hpp>
 #include <psapi.h>
@@ -212,6 +214,10 @@ int main(int argc, char** argv)
         if (!Run(folder, n))
             break;
     RemoveDirectoryA(folder.c_str());
+    int status = 0;
+    for (long n : {largest / 10, largest / 4, largest})
+        if (!RunClientSyncBench(n))
+            status = 1;
     CoUninitialize();
-    return 0;
+    return status;
 }

@@ -323,8 +323,15 @@ TEST_F(ClientItems, ItemsChosenByTheSettingsReachTheHandheldByteForByte)
             SetDword(Env(), s.first, s.second);
         clienttest::CreateDatabase(Dir(), "KWMsgDB", clienttest::kTypeMessages, {clienttest::MessageHeaderRecord()});
         const uint32_t dwBefore = HandheldNow();
-        Sync();
+        // No box comes up: items without a sender or recipients are nothing to tell.
+        auto boxes = std::make_shared<std::set<std::string>>();
+        Sync([boxes](const std::vector<Window>& windows) {
+            for (const Window& w : windows)
+                if (w.strClass == "#32770" && w.strTitle.compare(0, strlen(kProduct), kProduct) == 0)
+                    boxes->insert(w.strTitle);
+        });
         const uint32_t dwAfter = HandheldNow();
+        EXPECT_TRUE(boxes->empty()) << *boxes->begin();
         EXPECT_EQ(c.subjects, Subjects()) << SessionLog();
         for (const HandheldRecord& r : MessageRecords(Dir()))
         {
