@@ -200,7 +200,7 @@ std::string UserRecord()
     fixed[0] = 3;
     fixed[5] = 1;
     fixed[25] = 1;  // descending
-    fixed[28] = 2;  // by subject
+    fixed[28] = static_cast<char>(getenv("KW_BENCH_SORT") ? atoi(getenv("KW_BENCH_SORT")) : 2);  // by subject
     return fixed;
 }
 

@@ -2,7 +2,7 @@
 // its fields, one field write per entry, a walk of every item, logout. Run for three
 // mailbox sizes so that the growth of each step shows. Then "GroupWise Client" HotSync
 // sessions of 1,000 items up to the largest size beside their floor.
-//   gwclient_bench [largest size, default 10000]
+//   gwclient_bench [largest size, default 10000] [client: the HotSync sessions alone]
 #include "BenchBuild.h"
 #include "ClientSyncBench.h"
 #include "GWObjects.h"
@@ -210,8 +210,9 @@ int main(int argc, char** argv)
     GetTempPathA(MAX_PATH, tmp);
     std::string folder = std::string(tmp) + "gwclient-bench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
+    const bool bClientOnly = argc > 2 && std::string(argv[2]) == "client";
     for (long n : {largest / 4, largest / 2, largest})
-        if (!Run(folder, n))
+        if (bClientOnly || !Run(folder, n))
             break;
     RemoveDirectoryA(folder.c_str());
     int status = 0;
