@@ -12,6 +12,7 @@ class CPdaAppointmentInfo;
 class CPdaNoteInfo;
 class CPdaMessageDatabase;
 class CGWMessage;
+class GWQuerySettings;
 class CRecordReader;
 class CRecordWriter;
 
@@ -79,6 +80,9 @@ public:
     int AddRecipientsFromGroupWise(CGWMessage& item);
     // The item's folder in handheld form; the calendar's items belong to the mailbox.
     static CString GetItemFolderKey(CGWMessage& item);
+    // A GroupWise text as the handheld holds it: within the size rules of "Limit Type",
+    // with the notice when cut, and without CRs.
+    static CString HeldText(const CString& strText, const GWQuerySettings& q, BOOL* pbCut);
     // A text within the size rules of "Limit Type"; *pbCut tells whether it was cut.
     static CString LimitText(const CString& strText, int nLimitType, int nMessageSize, const CString& strNotice,
                              BOOL* pbCut);

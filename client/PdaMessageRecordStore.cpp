@@ -32,6 +32,7 @@ namespace
 const int kPrefixChars = 9;
 const int kFolderKeyChars = 49;
 const int kDefaultTextLimit = 8192;
+const char kNoKey[] = "Error: Item key not read, item left out: ";
 enum { eLimitNoText = 1, eLimitSize = 2 };
 
 // Item flag bits.
@@ -60,6 +61,53 @@ DWORD DayTime(const COleDateTime& dt)
 DWORD ItemTime(const COleDateTime& dt)
 {
     return dt.GetStatus() == COleDateTime::valid && dt.m_dt != 0 ? CPdaMessageRecord::ToHandheldTime(dt) : 0;
+}
+
+BOOL Bit(DWORD dw, int nBit)
+{
+    return (dw >> nBit) & 1;
+}
+
+// Reading an item leaves its slot-31 flag as it was before.
+void RestoreFlag31(CGWMessage& item, BOOL bBefore)
+{
+    item.GetBoolSlot31();
+    if (item.m_bFlag31 != bBefore || !bBefore)
+        item.PutBoolSlot32(bBefore);
+}
+
+BOOL SameText(const CString& a, const CString& b)
+{
+    return a.CompareNoCase(b) == 0;
+}
+
+// A task whose handheld record differs from GroupWise in its completed state alone.
+BOOL OnlyCompletedDiffers(const CPdaMessageRecord& rec, CGWMessage& item, const GWQuerySettings& q)
+{
+    CGWTask& task = *item.m_pTask;
+    if (Bit(rec.m_dwItemFlags, 18) == (task.m_bTaskFlag61 ? 1 : 0) || !rec.m_pTaskInfo)
+        return FALSE;
+    task.GetBoolSlot68();
+    task.GetBoolSlot59();
+    if (Bit(rec.m_dwItemFlags, 16) != (task.m_bTaskFlag68 ? 1 : 0) ||
+        Bit(rec.m_dwItemFlags, 17) != (task.m_bTaskFlag63 ? 1 : 0) ||
+        Bit(rec.m_dwItemFlags, 20) != (task.m_bTaskFlag56 ? 1 : 0) ||
+        Bit(rec.m_dwItemFlags, 15) != (task.m_bTaskFlag59 ? 1 : 0))
+        return FALSE;
+    if (!task.m_strText73.IsEmpty() && rec.m_pTaskInfo->m_byLetter73 != static_cast<BYTE>(task.m_strText73[0]))
+        return FALSE;
+    if (rec.m_pTaskInfo->m_byValue75 != static_cast<BYTE>(task.m_nValue75))
+        return FALSE;
+    if (item.m_strSubject.IsEmpty())
+        item.GetSubject();
+    if (item.m_strMessageText.IsEmpty())
+        item.GetMessageText();
+    // The texts are compared as the handheld holds them.
+    BOOL bCut = FALSE;
+    CString strSubject = item.m_strSubject;
+    strSubject.Remove('\r');
+    return SameText(rec.m_strSubject, strSubject) &&
+           SameText(rec.m_strMessageText, CPdaMessageRecord::HeldText(item.m_strMessageText, q, &bCut));
 }
 
 void CopyPrefix(char* pDest, int nSize, const CString& str, int nChars)
@@ -111,6 +159,13 @@ int CPdaMessageRecord::AddRecipientsFromGroupWise(CGWMessage& item)
     return 0;
 }
 
+CString CPdaMessageRecord::HeldText(const CString& strText, const GWQuerySettings& q, BOOL* pbCut)
+{
+    CString strHeld = LimitText(strText, q.m_nSizeLimit, q.m_wMessageSize, " " + LoadResString(IDS_CLIENT_TEXT_CUT), pbCut);
+    strHeld.Remove('\r');
+    return strHeld;
+}
+
 CString CPdaMessageRecord::LimitText(const CString& strText, int nLimitType, int nMessageSize, const CString& strNotice,
                                      BOOL* pbCut)
 {
@@ -134,8 +189,19 @@ int CPdaMessageRecord::StoreGroupWiseItem(CPdaMessageDatabase& db, CGWMessage& i
     if (pApp->IsCancelled())
         return 1;
 
+    // The slot-31 flag as it was before this item was read: reading the item's text may
+    // change it, and it is written back afterwards.
+    const BOOL bFlag31Before = item.m_bFlag31;
     item.InvokeSlot52();
-    item.GetStringSlot21();
+    item.m_strMessageID.Empty();
+    const CString strKey = item.GetStringSlot21();
+    if (strKey.IsEmpty())
+    {
+        // Without its key the item cannot be matched with its handheld record: written,
+        // it would stand beside that record as a second copy.
+        pApp->Log(kNoKey + item.m_strSubject, 2);
+        return 0;
+    }
     CPdaMessageRecord* pOld = pApp->FindMessageRecord(item);
     if (pOld && pOld->m_nState == eStateDeleted)
         pOld = NULL;
@@ -149,6 +215,14 @@ int CPdaMessageRecord::StoreGroupWiseItem(CPdaMessageDatabase& db, CGWMessage& i
             item.GetDateSlot56();
             if (CompareDateTimes(&item.m_dtChanged, &dtWritten, TRUE) <= 0)
                 return 0;
+            if (params.m_bHHTaskWins && item.m_nKind == CSyncClientApp::eKindTask && item.m_pTask &&
+                OnlyCompletedDiffers(*pOld, item, q))
+            {
+                // The handheld's completed state wins; the record stays as it is.
+                item.m_pTask->PutBoolSlot62(Bit(pOld->m_dwItemFlags, 18));
+                RestoreFlag31(item, bFlag31Before);
+                return 0;
+            }
         }
         if (pOld->m_nAction == 3)
             return 0;
@@ -229,6 +303,11 @@ int CPdaMessageRecord::StoreGroupWiseItem(CPdaMessageDatabase& db, CGWMessage& i
     }
 
     rec.m_dwItemFlags &= ~kBitsCleared;
+    CGWMessage* pChild = item.m_nKind == CSyncClientApp::eKindAppointment ? static_cast<CGWMessage*>(item.m_pAppointment)
+                         : item.m_nKind == CSyncClientApp::eKindNote      ? static_cast<CGWMessage*>(item.m_pNote)
+                         : item.m_nKind == CSyncClientApp::eKindTask      ? static_cast<CGWMessage*>(item.m_pTask)
+                                                                          : NULL;
+    SetBit(rec.m_dwItemFlags, 28, pChild && pChild->m_bTypedFlag);
     SetBit(rec.m_dwItemFlags, 23, item.m_bFlag43);
     SetBit(rec.m_dwItemFlags, 24, item.m_bFlag41);
     SetBit(rec.m_dwItemFlags, 25, item.m_bFlag19);
@@ -265,7 +344,7 @@ int CPdaMessageRecord::StoreGroupWiseItem(CPdaMessageDatabase& db, CGWMessage& i
     if (rec.m_nValue38 != 0 && item.GetLongSlot35())
         rec.m_nValue35 = static_cast<int>(item.m_nSlot35);
     rec.m_nByte112 = rec.m_nByte113 = 0;
-    rec.m_strKey = item.m_strMessageID;
+    rec.m_strKey = strKey;
 
     YieldToSync(0);
     if (pApp->IsCancelled())
@@ -289,12 +368,12 @@ int CPdaMessageRecord::StoreGroupWiseItem(CPdaMessageDatabase& db, CGWMessage& i
     {
         item.GetMessageText();
         BOOL bCut = FALSE;
-        rec.m_strMessageText = LimitText(item.m_strMessageText, q.m_nSizeLimit, q.m_wMessageSize,
-                                         " " + LoadResString(IDS_CLIENT_TEXT_CUT), &bCut);
+        rec.m_strMessageText = HeldText(item.m_strMessageText, q, &bCut);
         SetBit(rec.m_dwItemFlags, 11, bCut);
     }
     rec.m_strFolderKey = strFolderKey;
     rec.m_dwMessageDate = ItemTime(item.m_dtDate);
+    RestoreFlag31(item, bFlag31Before);
 
     COleDateTime dtNow;
     GetCurrentDateTime(&dtNow, TRUE);

@@ -92,6 +92,7 @@ public:
     BOOL FindItemMadeFrom(const CString& strMark, CString* pstrKey, BOOL* pbSent);
     void DeleteFromHandheld(CPdaMessageRecord& record);
     void HandleDeletedRecord(CPdaMessageRecord& record, int nDirection);
+    // 0, 1 when GroupWise did not take a deletion, or the write result of action 2.
     int ApplyAction(CPdaMessageRecord& record, CGWMessage& item, int nDirection);
     int UpdateGroupWiseItem(CPdaMessageRecord& record);
     int CreateGroupWiseMessage(CPdaMessageRecord& record);

@@ -10,12 +10,14 @@
 #include "DateTimeHelpers.h"
 #include "GWAccount.h"
 #include "GWAddress.h"
+#include "GWAppointment.h"
 #include "GWClientSyncParams.h"
 #include "GWFolder.h"
 #include "GWFolders.h"
 #include "GWAllMessages.h"
 #include "GWMessage.h"
 #include "GWMessageList.h"
+#include "GWNote.h"
 #include "GWQuerySettings.h"
 #include "GWRecipient.h"
 #include "GWRecipients.h"
@@ -24,7 +26,9 @@
 #include "GWTrash.h"
 #include "GWTrashEntries.h"
 #include "GWTrashEntry.h"
+#include "PdaAppointmentInfo.h"
 #include "PdaMessageRecord.h"
+#include "PdaNoteInfo.h"
 #include "PdaRecipient.h"
 #include "PdaTaskInfo.h"
 #include "SyncEngine.h"
@@ -92,6 +96,138 @@ void RemoveMadeItem(CGWAccount* pAccount, CGWMessage& item, const CString& strKe
     CGWMessage* pTrashed = &trashed;
     if (pAccount->GetMessage(strKey, &pTrashed))
         trashed.InvokeSlot50();
+}
+
+// A handheld time as a date; 0 is no date.
+BOOL HeldDate(DWORD dwTime, COleDateTime& dt)
+{
+    if (dwTime == 0)
+        return FALSE;
+    dt = CPdaMessageRecord::FromHandheldTime(dwTime);
+    return TRUE;
+}
+
+// The handheld keeps the first character of the task text: GroupWise's text is
+// written only when that character changed, so an unchanged one keeps the whole text.
+void PutTaskLetter(CGWTask& task, BYTE byLetter)
+{
+    const BYTE byHeld = task.m_strText73.IsEmpty() ? 0 : static_cast<BYTE>(task.m_strText73[0]);
+    if (byHeld == byLetter)
+        return;
+    const char szLetter[2] = {static_cast<char>(byLetter), 0};
+    task.PutStringSlot74(szLetter);
+}
+
+// The first text operation when bit 20 is set, else the second when bit 19 is.
+template <class Kind>
+void RunTextOperation(Kind& kind, DWORD dwFlags, const CString& strOperationText,
+                      BOOL (Kind::*pFirst)(LPCSTR, BOOL), BOOL (Kind::*pSecond)(LPCSTR, BOOL))
+{
+    if (Bit(dwFlags, 20))
+        (kind.*pFirst)("", FALSE);
+    else if (Bit(dwFlags, 19))
+        (kind.*pSecond)(strOperationText, FALSE);
+}
+
+// The dates, texts and values of the kind's sub-record written to the GroupWise item
+// that the record was made from.
+void UpdateKindFields(const CPdaMessageRecord& record, CGWMessage& item)
+{
+    const DWORD dwFlags = record.m_dwItemFlags;
+    COleDateTime dt;
+    if (CGWTask* pTask = item.m_pTask)
+    {
+        const CPdaTaskInfo* pInfo = record.m_pTaskInfo;
+        if (!pInfo)
+            return;
+        // The handheld holds one day for both task dates, taken from the second: only a
+        // day the handheld changed is written to either.
+        if (HeldDate(pInfo->m_dwDate2, dt) && CompareDatesByValue(dt, pTask->m_dtDate71) != 0)
+        {
+            pTask->PutDateSlot72(dt);
+            if (CompareDatesByValue(dt, pTask->m_dtDate57) != 0)
+                pTask->PutDateSlot58(dt);
+        }
+        if (HeldDate(pInfo->m_dwDate3, dt) && CompareDatesByValue(dt, pTask->m_dtDate64) != 0)
+            pTask->PutDateSlot65(dt);
+        PutTaskLetter(*pTask, pInfo->m_byLetter73);
+        pTask->PutLongSlot76(pInfo->m_byValue75);
+        pTask->PutBoolSlot62(Bit(dwFlags, 18));
+        RunTextOperation(*pTask, dwFlags, pInfo->m_strOperationText, &CGWTask::InvokeSlot77, &CGWTask::InvokeSlot78);
+    }
+    else if (CGWNote* pNote = item.m_pNote)
+    {
+        const CPdaNoteInfo* pInfo = record.m_pNoteInfo;
+        if (!pInfo)
+            return;
+        if (HeldDate(pInfo->m_dwDate1, dt) && CompareDatesByValue(dt, pNote->m_dtNoteDate) != 0)
+            pNote->PutDateSlot68(dt);
+        RunTextOperation(*pNote, dwFlags, pInfo->m_strOperationText, &CGWNote::InvokeSlot69, &CGWNote::InvokeSlot70);
+    }
+    else if (CGWAppointment* pAppointment = item.m_pAppointment)
+    {
+        const CPdaAppointmentInfo* pInfo = record.m_pAppointmentInfo;
+        if (!pInfo)
+            return;
+        if (HeldDate(pInfo->m_dwDate1, dt) && CompareDateTimesByValue(dt, pAppointment->m_dtDate70, TRUE) != 0)
+            pAppointment->PutDateSlot71(dt);
+        if (HeldDate(pInfo->m_dwDate2, dt) && CompareDateTimesByValue(dt, pAppointment->m_dtDate63, TRUE) != 0)
+            pAppointment->PutDateSlot64(dt);
+        if (AsHandheldHolds(pAppointment->m_strText68) != pInfo->m_strText68)
+            pAppointment->PutStringSlot69(pInfo->m_strText68);
+        pAppointment->PutLongSlot93(pInfo->m_byValue93);
+        RunTextOperation(*pAppointment, dwFlags, pInfo->m_strOperationText, &CGWAppointment::InvokeSlot72,
+                         &CGWAppointment::InvokeSlot73);
+    }
+}
+
+// The kind's fields of an item made on the handheld, and its alarm, nLeadMinutes
+// before the start of an appointment.
+void CreateKindFields(const CPdaMessageRecord& record, CGWMessage& item, DWORD dwLeadMinutes)
+{
+    const DWORD dwFlags = record.m_dwItemFlags;
+    COleDateTime dt;
+    if (record.m_nItemType == CPdaMessageRecord::eItemTask && item.m_pTask && record.m_pTaskInfo)
+    {
+        CGWTask& task = *item.m_pTask;
+        const CPdaTaskInfo& info = *record.m_pTaskInfo;
+        task.PutBoolSlot69(Bit(dwFlags, 16));
+        if (HeldDate(info.m_dwDate2, dt))
+        {
+            task.PutDateSlot72(dt);
+            task.PutDateSlot58(dt);
+        }
+        if (HeldDate(info.m_dwDate3, dt))
+            task.PutDateSlot65(dt);
+        PutTaskLetter(task, info.m_byLetter73);
+        task.PutLongSlot76(info.m_byValue75);
+        task.PutBoolSlot62(Bit(dwFlags, 18));
+    }
+    else if (record.m_nItemType == CPdaMessageRecord::eItemAppointment && item.m_pAppointment &&
+             record.m_pAppointmentInfo)
+    {
+        CGWAppointment& appointment = *item.m_pAppointment;
+        const CPdaAppointmentInfo& info = *record.m_pAppointmentInfo;
+        appointment.PutBoolSlot66(Bit(dwFlags, 16));
+        const BOOL bStart = HeldDate(info.m_dwDate1, dt);
+        if (bStart)
+            appointment.PutDateSlot71(dt);
+        COleDateTime dtEnd;
+        if (HeldDate(info.m_dwDate2, dtEnd))
+            appointment.PutDateSlot64(dtEnd);
+        if (!info.m_strText68.IsEmpty())
+            appointment.PutStringSlot69(info.m_strText68);
+        appointment.PutLongSlot93(info.m_byValue93);
+        if (bStart)
+            appointment.PutDateSlot87(dt - COleDateTimeSpan(0, 0, static_cast<int>(dwLeadMinutes), 0));
+    }
+    else if (record.m_nItemType == CPdaMessageRecord::eItemNote && item.m_pNote && record.m_pNoteInfo)
+    {
+        CGWNote& note = *item.m_pNote;
+        note.PutBoolSlot65(Bit(dwFlags, 16));
+        if (HeldDate(record.m_pNoteInfo->m_dwDate1, dt))
+            note.PutDateSlot68(dt);
+    }
 }
 } // namespace
 
@@ -247,8 +383,16 @@ void CSyncClientApp::HandleDeletedRecord(CPdaMessageRecord& record, int nDirecti
         CGWMessage* pItem = &item;
         // An item already in the trash was deleted by an earlier, cut-off synchronization;
         // deleting it again would take it out of the trash for good.
-        if (!IsInTrash(record.m_strKey) && pAccount->GetMessage(record.m_strKey, &pItem))
-            ApplyAction(record, item, nDirection);
+        if (!IsInTrash(record.m_strKey))
+        {
+            if (pAccount->GetMessage(record.m_strKey, &pItem))
+            {
+                if (ApplyAction(record, item, nDirection) != 0)
+                    return; // GroupWise did not take the deletion: it is tried again next time
+            }
+            else if (!GWLastCallNotFound())
+                return; // a failure that is not "not found" deletes nothing
+        }
         DeleteFromHandheld(record);
     }
     else if (nDirection == 1)
@@ -269,7 +413,8 @@ int CSyncClientApp::ApplyAction(CPdaMessageRecord& record, CGWMessage& item, int
     case 1:
         if (bToGroupWise)
         {
-            item.InvokeSlot50();
+            if (!item.InvokeSlot50())
+                return 1;
             DeleteFromHandheld(record);
         }
         return 0;
@@ -285,7 +430,8 @@ int CSyncClientApp::ApplyAction(CPdaMessageRecord& record, CGWMessage& item, int
     case 5:
         if (bToGroupWise)
         {
-            item.InvokeSlot50();
+            if (!item.InvokeSlot50())
+                return 1;
             DeleteFromHandheld(record);
         }
         return 0;
@@ -338,14 +484,13 @@ int CSyncClientApp::UpdateGroupWiseItem(CPdaMessageRecord& record)
     item.GetSubject();
     if (AsHandheldHolds(item.m_strSubject) != record.m_strSubject)
         item.SetSubject(record.m_strSubject);
-    // A text the handheld holds cut, or does not hold at all, never replaces GroupWise's.
+    // A text the handheld holds cut, or does not hold at all, never replaces GroupWise's;
+    // the texts are compared as the handheld holds them.
     if ((record.m_wPartFlags & CPdaMessageRecord::ePartMessageText) && !(record.m_dwItemFlags & kBitTextCut))
     {
         item.GetMessageText();
         BOOL bCut = FALSE;
-        const GWQuerySettings& q = *m_pParams->m_pQuerySettings;
-        CString strHeld = CPdaMessageRecord::LimitText(AsHandheldHolds(item.m_strMessageText), q.m_nSizeLimit,
-                                                       q.m_wMessageSize, CString(), &bCut);
+        CString strHeld = CPdaMessageRecord::HeldText(item.m_strMessageText, *m_pParams->m_pQuerySettings, &bCut);
         if (!bCut && strHeld != record.m_strMessageText)
             item.SetMessageText(record.m_strMessageText);
     }
@@ -362,8 +507,7 @@ int CSyncClientApp::UpdateGroupWiseItem(CPdaMessageRecord& record)
         item.PutLongSlot39(record.m_nValue38);
     }
     item.Attach(m_pSession, TRUE, TRUE);
-    if (record.m_nItemType == CPdaMessageRecord::eItemTask && item.m_pTask)
-        item.m_pTask->PutBoolSlot62(Bit(record.m_dwItemFlags, 18));
+    UpdateKindFields(record, item);
     return 0;
 }
 
@@ -415,6 +559,7 @@ int CSyncClientApp::CreateGroupWiseMessage(CPdaMessageRecord& record)
     YieldToSync(0);
     item.GetStringSlot21();
     const CString strCreatedKey = item.m_strMessageID;
+    CreateKindFields(record, item, m_UserPrefs.m_dwMinutes63);
 
     if (record.m_nValue22 != 0)
         item.PutLongSlot23(record.m_nValue22);

@@ -200,10 +200,23 @@ TEST_F(ObjectsTest, ModifyDateFollowsChangesThatAlterTheItem)
     };
     EXPECT_EQ(2024, year());
     VARIANT_BOOL f = VARIANT_TRUE;
-    m->get_Flag31(&f);
-    EXPECT_EQ(S_OK, m->put_Flag31(f));  // written back unchanged
+    m->get_Flag26(&f);
+    EXPECT_EQ(S_OK, m->put_Flag26(f));  // written back unchanged
     EXPECT_EQ(2024, year());
-    EXPECT_EQ(S_OK, m->put_Flag31(f ? VARIANT_FALSE : VARIANT_TRUE));
+    // The opened mark is a state of the item: reading the text sets it, and neither that
+    // nor writing it moves the date.
+    Ptr<IUnknown> body;
+    ASSERT_EQ(S_OK, m->get_BodyText(&body.p));
+    Ptr<IGWFormattedText> text;
+    ASSERT_EQ(S_OK, body->QueryInterface(IID_IGWFormattedText, reinterpret_cast<void**>(&text.p)));
+    Bstr plain;
+    EXPECT_EQ(S_OK, text->get_PlainText(&plain));
+    VARIANT_BOOL opened = VARIANT_FALSE;
+    m->get_Flag31(&opened);
+    EXPECT_EQ(VARIANT_TRUE, opened);
+    EXPECT_EQ(S_OK, m->put_Flag31(VARIANT_FALSE));
+    EXPECT_EQ(2024, year());
+    EXPECT_EQ(S_OK, m->put_Flag26(f ? VARIANT_FALSE : VARIANT_TRUE));
     SYSTEMTIME now;
     GetLocalTime(&now);
     EXPECT_EQ(now.wYear, year());

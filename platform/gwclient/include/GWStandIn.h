@@ -32,6 +32,9 @@ GW_STANDIN_API void WINAPI GwStandInSetRunning(BOOL running);
 // A started query reports itself complete after this many reads of its completed flag
 // (position 6), its results empty until then; 0, the default, completes it at once.
 GW_STANDIN_API void WINAPI GwStandInSetQueryPolls(LONG polls);
+// The next `runs` starts of a folder query complete without results, as a client may
+// answer a query that it has only just built; 0 ends it.
+GW_STANDIN_API void WINAPI GwStandInSetEmptyQueryRuns(LONG runs);
 // The folder of identifier folderId answers the folder of identifier parentId as its
 // parent (position 19), so that a test can make a cycle; a null parentId drops that
 // folder's override, a null folderId every override.

@@ -33,6 +33,7 @@ const UINT kEndedExitCode = 86;
 std::once_flag g_faultsFromEnv;
 std::vector<IID> g_refused;
 long g_queryPolls = 0;
+long g_emptyQueryRuns = 0;
 std::map<std::string, std::string> g_parents;  // by lower-case folder identifier
 HANDLE g_running = nullptr;
 
@@ -280,6 +281,15 @@ long QueryPolls()
     return g_queryPolls;
 }
 
+bool TakeEmptyQueryRun()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (g_emptyQueryRuns <= 0)
+        return false;
+    --g_emptyQueryRuns;
+    return true;
+}
+
 bool ParentOverride(const std::string& folderId, std::string& parentId)
 {
     std::lock_guard<std::mutex> lock(g_lock);
@@ -435,6 +445,12 @@ GW_STANDIN_API void WINAPI GwStandInSetQueryPolls(LONG polls)
 {
     std::lock_guard<std::mutex> lock(gw::g_lock);
     gw::g_queryPolls = polls < 0 ? 0 : polls;
+}
+
+GW_STANDIN_API void WINAPI GwStandInSetEmptyQueryRuns(LONG runs)
+{
+    std::lock_guard<std::mutex> lock(gw::g_lock);
+    gw::g_emptyQueryRuns = runs < 0 ? 0 : runs;
 }
 
 GW_STANDIN_API void WINAPI GwStandInSetParentFolder(const char* folderId, const char* parentId)

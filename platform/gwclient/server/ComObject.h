@@ -49,6 +49,9 @@ std::string LastErrorText();
 void ApiVersion(long& major, long& minor);
 // Reads of its completed flag after which a started query completes (0: at once).
 long QueryPolls();
+// Takes one of the folder-query runs that a test made finish without results; false
+// when none is left.
+bool TakeEmptyQueryRun();
 // The parent folder identifier that a test gave the folder of this identifier; false
 // when it gave none.
 bool ParentOverride(const std::string& folderId, std::string& parentId);

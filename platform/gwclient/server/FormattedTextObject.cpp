@@ -21,7 +21,12 @@ public:
         GW_ENTER("FormattedText", 5);
         Item* it = mb_->FindItem(item_);
         if (!it) return ItemGone();
-        return PutText(subject_ ? it->subject : it->body, p);
+        HRESULT hr = PutText(subject_ ? it->subject : it->body, p);
+        // Reading the message text marks the item opened, as the client does.
+        auto opened = it->props.find("flag31");
+        if (SUCCEEDED(hr) && !subject_ && !(opened != it->props.end() && opened->is_boolean() && opened->get<bool>()))
+            mb_->Commit({{"op", "item.set"}, {"id", item_}, {"prop", "props.flag31"}, {"value", true}});
+        return hr;
     }
     HRESULT STDMETHODCALLTYPE put_PlainText(BSTR text) override
     {

@@ -917,7 +917,8 @@ bool Mailbox::Apply(const json& op)
             else if (prop.compare(0, 6, "props.") == 0) setProp(it->props, prop.substr(6));
             else if (prop.compare(0, 5, "kind.") == 0) setProp(it->kindProps, prop.substr(5));
             else return false;
-            if (changed && prop != "props.modified")
+            // The opened mark is a state of the item, not a change of it.
+            if (changed && prop != "props.modified" && prop != "props.flag31")
                 Touch(*it, op);
         } else if (kind == "item.del") {
             Item* it = FindItem(op.at("id").get<long>());

@@ -38,6 +38,8 @@ ComObject* NewItem(const MailboxPtr& mb, long id);
 ComObject* NewFormattedText(const MailboxPtr& mb, long item, bool subject);
 ComObject* NewRecipients(const MailboxPtr& mb, long item);
 ComObject* NewMessageList(const MailboxPtr& mb, const std::vector<long>& ids);
+// A list that follows the vector as its owner changes it (a query's results).
+ComObject* NewLiveMessageList(const MailboxPtr& mb, const std::shared_ptr<const std::vector<long>>& ids);
 ComObject* NewAllMessages(const MailboxPtr& mb);
 ComObject* NewQuery(const MailboxPtr& mb);
 ComObject* NewTrash(const MailboxPtr& mb);

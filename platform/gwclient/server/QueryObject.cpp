@@ -19,19 +19,24 @@ public:
         return nullptr;
     }
     // The search runs when started; it reports itself complete after the number of
-    // polls that the test control set, and its results stay empty until then.
+    // polls that the test control set, and its results stay empty until then. The
+    // result list handed out follows the query.
     HRESULT STDMETHODCALLTYPE Start() override
     {
         GW_ENTER("Query", 4);
         results_.clear();
         completed_ = false;
         pollsLeft_ = QueryPolls();
-        if (locations_->folders.empty()) {
+        HRESULT hr = S_OK;
+        if (locations_->folders.empty())
             completed_ = true;
-            return S_OK;
+        else {
+            hr = SearchItems(mb_, locations_->folders, expression_, results_);
+            if (TakeEmptyQueryRun())
+                results_.clear();
+            completed_ = SUCCEEDED(hr);
         }
-        HRESULT hr = SearchItems(mb_, locations_->folders, expression_, results_);
-        completed_ = SUCCEEDED(hr);
+        Show();
         return hr;
     }
     HRESULT STDMETHODCALLTYPE Refresh() override { GW_ENTER("Query", 5); return S_OK; }
@@ -41,6 +46,7 @@ public:
         if (!completed_ || pollsLeft_ == 0)
             return OutFlag(completed_, p);
         --pollsLeft_;
+        Show();
         return OutFlag(false, p);
     }
     HRESULT STDMETHODCALLTYPE put_Expression(VARIANT v) override
@@ -50,6 +56,7 @@ public:
         if (!VariantText(v, e)) return E_INVALIDARG;
         expression_ = e;
         completed_ = false;
+        Show();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Expression(BSTR* p) override { GW_ENTER("Query", 8); return PutText(expression_, p); }
@@ -62,16 +69,18 @@ public:
     HRESULT STDMETHODCALLTYPE get_Results(IUnknown** out) override
     {
         GW_ENTER("Query", 10);
-        return GiveOut(NewMessageList(mb_, Done() ? results_ : std::vector<long>()), out);
+        return GiveOut(NewLiveMessageList(mb_, visible_), out);
     }
     HRESULT STDMETHODCALLTYPE get_Flag12(VARIANT_BOOL* p) override { GW_ENTER("Query", 12); return OutFlag(false, p); }
     HRESULT STDMETHODCALLTYPE get_Flag14(VARIANT_BOOL* p) override { GW_ENTER("Query", 14); return OutFlag(false, p); }
 private:
     bool Done() const { return completed_ && pollsLeft_ == 0; }
+    void Show() { *visible_ = Done() ? results_ : std::vector<long>(); }
     MailboxPtr mb_;
     LocationsObject* locations_;
     std::string expression_;
     std::vector<long> results_;
+    std::shared_ptr<std::vector<long>> visible_ = std::make_shared<std::vector<long>>();
     bool completed_ = false;
     long pollsLeft_ = 0;
 };
