@@ -7,6 +7,7 @@
 
 #include "ClientItemsSupport.h"
 #include "E2eSupport.h"
+#include "ComBench.h"
 #include "GWObjects.h"
 #include "SyncMgr.h"
 
@@ -52,24 +53,6 @@ json Mailbox(long n)
             {"filters", json::array()}};
 }
 
-struct Var {
-    VARIANT v;
-    Var() { VariantInit(&v); }
-    explicit Var(long n) : Var() { v.vt = VT_I4; v.lVal = n; }
-    explicit Var(const std::wstring& s) : Var() { v.vt = VT_BSTR; v.bstrVal = SysAllocString(s.c_str()); }
-    ~Var() { VariantClear(&v); }
-};
-
-template <class I>
-I* As(IUnknown* u, REFIID iid)
-{
-    I* p = nullptr;
-    if (u) {
-        u->QueryInterface(iid, reinterpret_cast<void**>(&p));
-        u->Release();
-    }
-    return p;
-}
 
 long TextLength(BSTR s)
 {

@@ -5,6 +5,7 @@
 //   gwclient_bench [largest size, default 10000] [client: the HotSync sessions alone]
 #include "BenchBuild.h"
 #include "ClientSyncBench.h"
+#include "ComBench.h"
 #include "GWObjects.h"
 #include <nlohmann/json.hpp>
 #include <psapi.h>
@@ -19,24 +20,6 @@ namespace {
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-struct Var {
-    VARIANT v;
-    Var() { VariantInit(&v); }
-    explicit Var(long n) : Var() { v.vt = VT_I4; v.lVal = n; }
-    explicit Var(const std::wstring& s) : Var() { v.vt = VT_BSTR; v.bstrVal = SysAllocString(s.c_str()); }
-    ~Var() { VariantClear(&v); }
-};
-
-template <class I>
-I* As(IUnknown* u, REFIID iid)
-{
-    I* p = nullptr;
-    if (u) {
-        u->QueryInterface(iid, reinterpret_cast<void**>(&p));
-        u->Release();
-    }
-    return p;
-}
 
 void WriteMailbox(const std::string& path, long n)
 {

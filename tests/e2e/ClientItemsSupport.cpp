@@ -7,11 +7,12 @@
 
 #include <SyncMgr.h>
 
+#include "../client/ClientTestSupport.h"
+
 namespace e2e
 {
 namespace
 {
-const char kHandheldVariable[] = "HOTSYNC_HANDHELD_DIR";
 const size_t kFixedSize = 114;
 const size_t kPrefixSize = 10;
 const size_t kFolderKeySize = 50;
@@ -26,12 +27,6 @@ enum : uint16_t
     ePartSubject = 0x0400,
     ePartText = 0x0200,
     ePartFolderKey = 0x0100,
-};
-
-struct Scope
-{
-    explicit Scope(const std::string& dir) { SetEnvironmentVariableA(kHandheldVariable, dir.c_str()); }
-    ~Scope() { SetEnvironmentVariableA(kHandheldVariable, NULL); }
 };
 
 // Days from 1904-01-01 to the civil date.
@@ -333,26 +328,10 @@ std::string WithoutTimes(const std::string& bytes)
 
 std::vector<HandheldRecord> MessageRecords(const std::string& handheldDir)
 {
-    Scope scope(handheldDir);
     std::vector<HandheldRecord> records;
-    BYTE bHandle = 0;
-    if (SyncOpenDB("KWMsgDB", 0, &bHandle, SYNC_OPEN_READ) != SYNCERR_NONE)
-        return records;
-    WORD wCount = 0;
-    SyncGetDBRecordCount(bHandle, &wCount);
-    std::vector<BYTE> buffer(0xFFFF);
-    for (WORD i = 0; i < wCount; ++i)
-    {
-        SyncRawRecord rec;
-        memset(&rec, 0, sizeof(rec));
-        rec.m_bFileHandle = bHandle;
-        rec.m_wRecordIndex = i;
-        rec.m_pBuffer = buffer.data();
-        rec.m_wBufferSize = 0xFFFF;
-        if (SyncReadRecordByIndex(&rec) == SYNCERR_NONE && rec.m_dwRecordSize > 0 && buffer[0] == 1)
-            records.push_back({rec.m_dwRecordId, std::string(reinterpret_cast<char*>(buffer.data()), rec.m_dwRecordSize)});
-    }
-    SyncCloseDB(bHandle);
+    for (const clienttest::StoredRecord& r : clienttest::ReadDatabase(handheldDir, "KWMsgDB"))
+        if (!r.bytes.empty() && r.bytes[0] == 1)
+            records.push_back({r.dwId, r.bytes});
     return records;
 }
 
@@ -360,7 +339,7 @@ void ChangeMessageRecords(const std::string& handheldDir, const std::function<vo
                           const std::vector<std::string>& added)
 {
     std::vector<HandheldRecord> records = MessageRecords(handheldDir);
-    Scope scope(handheldDir);
+    clienttest::HandheldScope scope(handheldDir);
     BYTE bHandle = 0;
     if (SyncOpenDB("KWMsgDB", 0, &bHandle, SYNC_OPEN_READ | SYNC_OPEN_WRITE) != SYNCERR_NONE)
         return;

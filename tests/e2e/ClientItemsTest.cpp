@@ -279,6 +279,46 @@ protected:
         ASSERT_TRUE(clienttest::CreateDatabase(Dir(), "KWUserDB", clienttest::kTypeUser, bytes));
     }
 
+    // On the handheld: "Budget" read, "Report" completed, "Review" deleted, and a new mail
+    // "From handheld" to two recipients, all changed now.
+    void MakeHandheldChanges()
+    {
+        const uint32_t dwNow = HandheldNow();
+        MessageRecord made;
+        made.strKey = "KW1";
+        made.nPlacement = 2;
+        made.dwModifiedTime = dwNow;
+        made.strSenderText = "Mallory";
+        made.strSubject = "From handheld";
+        made.strText = "Hello\nthere";
+        made.strFolderKey = "0.";
+        made.recipients = {{1, 0, "bob@example.org", ""}, {2, 0, "", "carol@example.org"}};
+        ChangeMessageRecords(Dir(), [dwNow](std::string& bytes) {
+            MessageRecord rec;
+            ASSERT_TRUE(rec.Unpack(bytes));
+            uint32_t flags = rec.dwItemFlags;
+            int action = rec.nAction;
+            if (rec.strSubject == "Budget")
+                flags |= 1u << 30; // read
+            else if (rec.strSubject == "Report")
+                flags |= 1u << 18; // completed
+            else if (rec.strSubject == "Review")
+            {
+                flags |= 1u << 21; // deleted
+                action = 1;
+            }
+            else
+                return;
+            bytes[4] = static_cast<char>(flags >> 24);
+            bytes[5] = static_cast<char>(flags >> 16);
+            bytes[6] = static_cast<char>(flags >> 8);
+            bytes[7] = static_cast<char>(flags);
+            bytes[8] = static_cast<char>(action);
+            for (int i = 0; i < 4; ++i)
+                bytes[10 + i] = static_cast<char>(dwNow >> (24 - 8 * i));
+        }, {made.Pack()});
+    }
+
     std::string m_strUser;
     clienttest::Folder m_mailbox{"e2e-items"};
     std::unique_ptr<Scene> m_scene;
@@ -403,40 +443,7 @@ TEST_F(ClientItems, HandheldMarksAndNewItemsReachTheMailboxOnce)
 {
     Sync();
     ASSERT_EQ(kEveryKind, Subjects()) << SessionLog();
-    const uint32_t dwNow = HandheldNow();
-    MessageRecord made;
-    made.strKey = "KW1";
-    made.nPlacement = 2;
-    made.dwModifiedTime = dwNow;
-    made.strSenderText = "Mallory";
-    made.strSubject = "From handheld";
-    made.strText = "Hello\nthere";
-    made.strFolderKey = "0.";
-    made.recipients = {{1, 0, "bob@example.org", ""}, {2, 0, "", "carol@example.org"}};
-    ChangeMessageRecords(Dir(), [dwNow](std::string& bytes) {
-        MessageRecord rec;
-        ASSERT_TRUE(rec.Unpack(bytes));
-        uint32_t flags = rec.dwItemFlags;
-        int action = rec.nAction;
-        if (rec.strSubject == "Budget")
-            flags |= 1u << 30; // read
-        else if (rec.strSubject == "Report")
-            flags |= 1u << 18; // completed
-        else if (rec.strSubject == "Review")
-        {
-            flags |= 1u << 21; // deleted
-            action = 1;
-        }
-        else
-            return;
-        bytes[4] = static_cast<char>(flags >> 24);
-        bytes[5] = static_cast<char>(flags >> 16);
-        bytes[6] = static_cast<char>(flags >> 8);
-        bytes[7] = static_cast<char>(flags);
-        bytes[8] = static_cast<char>(action);
-        for (int i = 0; i < 4; ++i)
-            bytes[10 + i] = static_cast<char>(dwNow >> (24 - 8 * i));
-    }, {made.Pack()});
+    MakeHandheldChanges();
 
     Sync();
     json doc = Mailbox();
@@ -699,31 +706,7 @@ TEST_F(ClientItems, SyncKilledWhileItRunsThenRunAgainDuplicatesNothingAndLosesNo
         Sync();
         ASSERT_EQ(kEveryKind, Subjects()) << SessionLog();
 
-        const uint32_t dwNow = HandheldNow();
-        MessageRecord made;
-        made.strKey = "KW1";
-        made.nPlacement = 2;
-        made.dwModifiedTime = dwNow;
-        made.strSubject = "From handheld";
-        made.strFolderKey = "0.";
-        made.recipients = {{1, 0, "bob@example.org", ""}, {2, 0, "carol@example.org", ""}};
-        ChangeMessageRecords(Dir(), [dwNow](std::string& bytes) {
-            MessageRecord rec;
-            ASSERT_TRUE(rec.Unpack(bytes));
-            if (rec.strSubject == "Budget")
-                bytes[4] |= 0x40; // read: bit 30
-            else if (rec.strSubject == "Report")
-                bytes[5] |= 0x04; // completed: bit 18
-            else if (rec.strSubject == "Review")
-            {
-                bytes[5] |= 0x20; // deleted: bit 21
-                bytes[8] = 1;
-            }
-            else
-                return;
-            for (int i = 0; i < 4; ++i)
-                bytes[10 + i] = static_cast<char>(dwNow >> (24 - 8 * i));
-        }, {made.Pack()});
+        MakeHandheldChanges();
 
         SetEnvironmentVariableA(kFaultsVariable, c.pszKillAt);
         RunResult killed = RunHotSync({Dir()});
