@@ -48,18 +48,24 @@ json Item(const std::string& key, const std::string& cls, const std::string& sub
             {"props", {{"date", "2024-03-01 10:00:00"}, {"modified", "2024-03-01 10:00:00"}}}, {"kindProps", kindProps}};
 }
 
-// An item of the mailbox file by key, in any folder or in the trash; null when none.
-json* FindItem(json& folder, const std::string& key)
+// The first item of the mailbox file whose text of this name is the value, in any
+// folder or in the trash; null when none.
+json* FindItemBy(json& folder, const char* pszName, const std::string& value)
 {
     if (folder.contains("items"))
         for (json& item : folder["items"])
-            if (item.value("key", "") == key)
+            if (item.value(pszName, "") == value)
                 return &item;
     if (folder.contains("folders"))
         for (json& sub : folder["folders"])
-            if (json* p = FindItem(sub, key))
+            if (json* p = FindItemBy(sub, pszName, value))
                 return p;
     return nullptr;
+}
+
+json* FindItem(json& folder, const std::string& key)
+{
+    return FindItemBy(folder, "key", key);
 }
 
 size_t CountSubject(json& folder, const std::string& subject)
@@ -377,21 +383,14 @@ TEST_F(ItemExchange, ItemsMadeOnTheHandheldGetTheFieldsOfTheirKindAndTheAlarm)
     SyncOk();
 
     json mb = ReadMailbox();
-    auto byKey = [&](const char* pszSubject) -> const json* {
-        for (json& folder : mb["root"]["folders"])
-            if (folder.contains("items"))
-                for (json& item : folder["items"])
-                    if (item.value("subject", "") == pszSubject)
-                        return &item;
-        return nullptr;
-    };
-    const json* pAppt = byKey("Lab meeting");
+    auto bySubject = [&](const char* pszSubject) -> const json* { return FindItemBy(mb["root"], "subject", pszSubject); };
+    const json* pAppt = bySubject("Lab meeting");
     ASSERT_NE(nullptr, pAppt);
     EXPECT_EQ("2024-05-01 10:00:00", Text(pAppt, "kindProps", "start"));
     EXPECT_EQ("2024-05-01 11:00:00", Text(pAppt, "kindProps", "end"));
     EXPECT_EQ("Lab", Text(pAppt, "kindProps", "place"));
     EXPECT_EQ("2024-05-01 09:45:00", Text(pAppt, "kindProps", "alarm"));
-    const json* pTask = byKey("Order parts");
+    const json* pTask = bySubject("Order parts");
     ASSERT_NE(nullptr, pTask);
     EXPECT_EQ("2024-05-02 00:00:01", Text(pTask, "kindProps", "due"));
     EXPECT_EQ("2024-05-02 00:00:01", Text(pTask, "kindProps", "date57"));
@@ -400,7 +399,7 @@ TEST_F(ItemExchange, ItemsMadeOnTheHandheldGetTheFieldsOfTheirKindAndTheAlarm)
     EXPECT_EQ(1, (*pTask)["kindProps"].value("long75", 0));
     EXPECT_TRUE(Flag(pTask, "kindProps", "completed"));
     EXPECT_TRUE(Flag(pTask, "kindProps", "flag68"));
-    const json* pNote = byKey("Idea");
+    const json* pNote = bySubject("Idea");
     ASSERT_NE(nullptr, pNote);
     EXPECT_EQ("2024-05-03 00:00:01", Text(pNote, "kindProps", "date"));
     EXPECT_TRUE(Flag(pNote, "kindProps", "flag64"));
@@ -610,11 +609,8 @@ TEST_F(ItemExchange, AnItemMadeOnTheHandheldIsVisitedOnceAndKeepsWhatItWasMadeWi
         const std::string subject = "Made " + std::to_string(i);
         SCOPED_TRACE(subject);
         EXPECT_EQ(1u, CountSubject(mb["root"], subject));
-        for (json& folder : mb["root"]["folders"])
-            if (folder.contains("items"))
-                for (json& item : folder["items"])
-                    if (item.value("subject", "") == subject)
-                        EXPECT_FALSE(item.value("trashed", false));
+        const json* pItem = FindItemBy(mb["root"], "subject", subject);
+        EXPECT_TRUE(pItem && !pItem->value("trashed", false));
     }
 }
 

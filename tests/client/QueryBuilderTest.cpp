@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "ClientSettings.h"
+#include "ClientTestSupport.h"
 #include "GWQuerySettings.h"
 #include "SyncClientApp.h"
 
@@ -136,6 +138,18 @@ TEST_F(QueryBuilder, OptionsGiveTheExactExpression)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.strExpected, Build(c)) << c.pszName;
+}
+
+TEST_F(QueryBuilder, ADateThatDoesNotParseIsLogged)
+{
+    clienttest::Folder folder("query");
+    m_app.m_strLogPath = folder.File("session.log").c_str();
+    ClientSettings::SetEnableLogging(1);
+    Case c = {"", [](GWQuerySettings& q) { q.m_nRetrieveType = 3; q.m_strStartDate = "31/31/31"; }, 0, ""};
+    EXPECT_EQ(Mail(""), Build(c));
+    EXPECT_EQ("\tError: Date not understood, left out of the query: 31/31/31\r\n",
+              clienttest::ReadText(folder.File("session.log")));
+    m_app.m_strLogPath.Empty();
 }
 
 } // namespace
