@@ -86,12 +86,17 @@ public:
     enum { eItemPresent = 0, eItemGone = 1, eItemUnknown = 2 };
     // eItemGone only when the item is in the trash or the server answered "not found".
     int IsGroupWiseItemGone(const CString& strKey);
+    BOOL IsInTrash(const CString& strKey);
+    // The item that an earlier synchronization, cut off before the handheld kept its
+    // key, made from a handheld record: found by the mark it carries.
+    BOOL FindItemMadeFrom(const CString& strMark, CString* pstrKey, BOOL* pbSent);
     void DeleteFromHandheld(CPdaMessageRecord& record);
     void HandleDeletedRecord(CPdaMessageRecord& record, int nDirection);
     // 0, 1 when GroupWise did not take a deletion, or the write result of action 2.
     int ApplyAction(CPdaMessageRecord& record, CGWMessage& item, int nDirection);
     int UpdateGroupWiseItem(CPdaMessageRecord& record);
     int CreateGroupWiseMessage(CPdaMessageRecord& record);
+    int KeepCreatedItem(CPdaMessageRecord& record, const CString& strOldKey, const CString& strNewKey);
 
     // GroupWise item kinds.
     enum { eKindAppointment = 1, eKindDocument = 2, eKindMail = 3, eKindNote = 4, eKindPhone = 5, eKindTask = 6 };

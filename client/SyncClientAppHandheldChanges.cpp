@@ -5,6 +5,7 @@
 
 #include "AppServices.h"
 #include "ClientIds.h"
+#include "ComHelpers.h"
 #include "DateComparison.h"
 #include "DateTimeHelpers.h"
 #include "GWAccount.h"
@@ -13,7 +14,9 @@
 #include "GWClientSyncParams.h"
 #include "GWFolder.h"
 #include "GWFolders.h"
+#include "GWAllMessages.h"
 #include "GWMessage.h"
+#include "GWMessageList.h"
 #include "GWNote.h"
 #include "GWQuerySettings.h"
 #include "GWRecipient.h"
@@ -38,6 +41,12 @@ const char kRecipientFailed[] = "Error: Unable to add recipient: ";
 const char kSendFailed[] = "Message encountered an error when sending: ";
 const char kProgress[] = "%lu of %lu";
 const char kNewKeyPrefix[] = "KW";
+// An item made from a handheld record carries the record's mark in this field, and the
+// mark followed by kSentMark once it was sent, so that a synchronization cut off before
+// the handheld kept the new key finds the item again instead of making a second one.
+const char kMadeFromField[] = "Talqo Handheld Item";
+const char kSentMark[] = " sent";
+const char kMarkFormat[] = "%s %lX %lX";
 
 const DWORD kBitDeletedOnHandheld = 1u << 21;
 const DWORD kBitTextCut = 1u << 11;
@@ -67,6 +76,26 @@ CString AsHandheldHolds(const CString& str)
     CString strOut = str;
     strOut.Remove('\r');
     return strOut;
+}
+
+// The record's key, id and time of change: a later record that reuses the key has
+// another id or time.
+CString MadeFromMark(const CPdaMessageRecord& record)
+{
+    CString strMark;
+    strMark.Format(kMarkFormat, (LPCSTR)record.m_strKey, static_cast<unsigned long>(record.m_rec.m_dwRecordId),
+                   static_cast<unsigned long>(record.m_dwModifiedTime));
+    return strMark;
+}
+
+// A half-made item goes again, to the trash and out of it.
+void RemoveMadeItem(CGWAccount* pAccount, CGWMessage& item, const CString& strKey)
+{
+    item.InvokeSlot50();
+    CGWMessage trashed;
+    CGWMessage* pTrashed = &trashed;
+    if (pAccount->GetMessage(strKey, &pTrashed))
+        trashed.InvokeSlot50();
 }
 
 // A handheld time as a date; 0 is no date.
@@ -296,19 +325,53 @@ int CSyncClientApp::IsGroupWiseItemGone(const CString& strKey)
     CGWAccount* pAccount = m_pSession ? m_pSession->m_pAccount : NULL;
     if (!pAccount || strKey.IsEmpty())
         return eItemUnknown;
-    if (pAccount->m_pTrash && pAccount->m_pTrash->m_pEntries)
-    {
-        CGWTrashEntry entry;
-        CGWTrashEntry* pEntry = &entry;
-        if (pAccount->m_pTrash->m_pEntries->ItemByMessageID(strKey, &pEntry))
-            return eItemGone;
-    }
+    if (IsInTrash(strKey))
+        return eItemGone;
     CGWMessage item;
     CGWMessage* pItem = &item;
     if (pAccount->GetMessage(strKey, &pItem))
         return eItemPresent;
     // Only the server's "not found" means gone; any other failure decides nothing.
     return GWLastCallNotFound() ? eItemGone : eItemUnknown;
+}
+
+BOOL CSyncClientApp::IsInTrash(const CString& strKey)
+{
+    CGWAccount* pAccount = m_pSession ? m_pSession->m_pAccount : NULL;
+    if (!pAccount || strKey.IsEmpty() || !pAccount->m_pTrash || !pAccount->m_pTrash->m_pEntries)
+        return FALSE;
+    CGWTrashEntry entry;
+    CGWTrashEntry* pEntry = &entry;
+    return pAccount->m_pTrash->m_pEntries->ItemByMessageID(strKey, &pEntry);
+}
+
+BOOL CSyncClientApp::FindItemMadeFrom(const CString& strMark, CString* pstrKey, BOOL* pbSent)
+{
+    CGWAccount* pAccount = m_pSession->m_pAccount;
+    if ((!pAccount->m_pAllMessages && !pAccount->GetAllMessages()) || !pAccount->m_pAllMessages)
+        return FALSE;
+    const CString strFormula = CString("(<") + kMadeFromField + ",STRING> BEGINS " + QuoteGWValue(strMark) + ")";
+    CGWMessageList list;
+    CGWMessageList* pList = &list;
+    if (!pAccount->m_pAllMessages->Find(strFormula, &pList))
+        return FALSE;
+    BOOL bFound = FALSE;
+    *pbSent = FALSE;
+    // A sent one is the one to keep.
+    for (long i = 1; i <= list.m_nCount && !*pbSent; ++i)
+    {
+        CGWMessage item;
+        CGWMessage* pItem = &item;
+        if (!list.Item(i, &pItem, FALSE))
+            continue;
+        const CString strValue = item.GetFieldValue(kMadeFromField);
+        if (strValue != strMark && strValue != strMark + kSentMark)
+            continue;
+        bFound = TRUE;
+        *pbSent = strValue == strMark + kSentMark;
+        *pstrKey = item.GetStringSlot21();
+    }
+    return bFound;
 }
 
 void CSyncClientApp::HandleDeletedRecord(CPdaMessageRecord& record, int nDirection)
@@ -318,13 +381,18 @@ void CSyncClientApp::HandleDeletedRecord(CPdaMessageRecord& record, int nDirecti
         CGWAccount* pAccount = m_pSession->m_pAccount;
         CGWMessage item;
         CGWMessage* pItem = &item;
-        if (pAccount->GetMessage(record.m_strKey, &pItem))
+        // An item already in the trash was deleted by an earlier, cut-off synchronization;
+        // deleting it again would take it out of the trash for good.
+        if (!IsInTrash(record.m_strKey))
         {
-            if (ApplyAction(record, item, nDirection) != 0)
-                return; // GroupWise did not take the deletion: it is tried again next time
+            if (pAccount->GetMessage(record.m_strKey, &pItem))
+            {
+                if (ApplyAction(record, item, nDirection) != 0)
+                    return; // GroupWise did not take the deletion: it is tried again next time
+            }
+            else if (!GWLastCallNotFound())
+                return; // a failure that is not "not found" deletes nothing
         }
-        else if (!GWLastCallNotFound())
-            return; // a failure that is not "not found" deletes nothing
         DeleteFromHandheld(record);
     }
     else if (nDirection == 1)
@@ -467,14 +535,28 @@ int CSyncClientApp::CreateGroupWiseMessage(CPdaMessageRecord& record)
         return 1;
 
     YieldToSync(0);
+    const CString strOldKey = record.m_strKey;
+    const CString strMark = MadeFromMark(record);
+    CString strMadeKey;
+    BOOL bMadeSent = FALSE;
+    if (FindItemMadeFrom(strMark, &strMadeKey, &bMadeSent))
+    {
+        if (bMadeSent)
+            return KeepCreatedItem(record, strOldKey, strMadeKey);
+        // Made but not sent: it goes, and is made afresh below.
+        CGWMessage made;
+        CGWMessage* pMade = &made;
+        if (pAccount->GetMessage(strMadeKey, &pMade))
+            RemoveMadeItem(pAccount, made, strMadeKey);
+    }
     CGWMessage item;
     // The item is sent as the account's owner, whatever sender the handheld record names.
     CString strOwner = pAccount->m_pOwnerAddress ? pAccount->m_pOwnerAddress->m_strName : CString();
     if (!item.Create(m_pSession, strOwner, &pFolder, ClassFor(record.m_nItemType), FALSE, record.m_nValue29,
                      record.m_nPlacement))
         return 1;
+    item.SetFieldValue(kMadeFromField, strMark);
     YieldToSync(0);
-    const CString strOldKey = record.m_strKey;
     item.GetStringSlot21();
     const CString strCreatedKey = item.m_strMessageID;
     CreateKindFields(record, item, m_UserPrefs.m_dwMinutes63);
@@ -525,13 +607,9 @@ int CSyncClientApp::CreateGroupWiseMessage(CPdaMessageRecord& record)
             if (!bAdded)
             {
                 Log(kRecipientFailed + strName, 2);
-                // The half-made item goes again (to the trash and out of it), so that the
-                // next synchronization makes it once instead of adding a copy each time.
-                item.InvokeSlot50();
-                CGWMessage trashed;
-                CGWMessage* pTrashed = &trashed;
-                if (pAccount->GetMessage(strCreatedKey, &pTrashed))
-                    trashed.InvokeSlot50();
+                // The half-made item goes again, so that the next synchronization makes it
+                // once instead of adding a copy each time.
+                RemoveMadeItem(pAccount, item, strCreatedKey);
                 return 1;
             }
         }
@@ -544,21 +622,29 @@ int CSyncClientApp::CreateGroupWiseMessage(CPdaMessageRecord& record)
         ++m_wSendFailures;
         Log(kSendFailed + record.m_strSubject, 2);
     }
-    else if (item.m_pSlot55)
+    else
     {
         CGWMessage sent;
-        if (sent.QueryMessage3(m_pSession, item.m_pSlot55, FALSE))
+        if (item.m_pSlot55 && sent.QueryMessage3(m_pSession, item.m_pSlot55, FALSE))
         {
             sent.GetStringSlot21();
             if (!sent.m_strMessageID.IsEmpty())
                 strNewKey = sent.m_strMessageID;
             if (Bit(record.m_dwItemFlags, 27))
                 sent.PutBoolSlot32(TRUE);
+            sent.SetFieldValue(kMadeFromField, strMark + kSentMark);
         }
+        else
+            item.SetFieldValue(kMadeFromField, strMark + kSentMark);
     }
     YieldToSync(0);
     item.PutBoolSlot32(Bit(record.m_dwItemFlags, 27));
+    return KeepCreatedItem(record, strOldKey, strNewKey);
+}
 
+// The record of a new item takes the GroupWise key and is rewritten in place.
+int CSyncClientApp::KeepCreatedItem(CPdaMessageRecord& record, const CString& strOldKey, const CString& strNewKey)
+{
     record.m_nState = CPdaMessageRecord::eStateCreatedInGW;
     m_MessageDB.m_IdMap.RemoveKey(strOldKey);
     record.m_strKey = strNewKey;

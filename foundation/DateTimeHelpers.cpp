@@ -1,5 +1,6 @@
 #include "DateTimeHelpers.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "LocaleInfo.h"
@@ -9,6 +10,28 @@ namespace
 const char kInvalidTime[] = "<Invalid Time Object>";
 const char kInvalidDate[] = "<Invalid Date Object>";
 const int kSecondsPerDay = 24 * 60 * 60;
+// Tests fix the clock of a process that they start: "YYYY-MM-DD HH:MM:SS", local time.
+const char kFixedClockVariable[] = "KW_CLOCK_NOW";
+
+BOOL FixedClock(SYSTEMTIME* pst)
+{
+    char szNow[32] = {0};
+    DWORD n = GetEnvironmentVariableA(kFixedClockVariable, szNow, sizeof(szNow));
+    if (n == 0 || n >= sizeof(szNow))
+        return FALSE;
+    unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (sscanf(szNow, "%u-%u-%u %u:%u:%u", &y, &mo, &d, &h, &mi, &sec) != 6 || y < 1900 || mo < 1 || mo > 12 ||
+        d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59)
+        return FALSE;
+    ZeroMemory(pst, sizeof(*pst));
+    pst->wYear = (WORD)y;
+    pst->wMonth = (WORD)mo;
+    pst->wDay = (WORD)d;
+    pst->wHour = (WORD)h;
+    pst->wMinute = (WORD)mi;
+    pst->wSecond = (WORD)sec;
+    return TRUE;
+}
 
 struct TimeStyle
 {
@@ -156,10 +179,10 @@ BOOL GetCurrentDateTime(COleDateTime* pdtNow, BOOL bLocal)
     if (!pdtNow)
         return FALSE;
     SYSTEMTIME st;
-    if (bLocal)
-        GetLocalTime(&st);
-    else
+    if (!bLocal)
         GetSystemTime(&st);
+    else if (!FixedClock(&st))
+        GetLocalTime(&st);
     pdtNow->SetDateTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
     return TRUE;
 }

@@ -509,6 +509,8 @@ BOOL CGWMessage::GetSender()
             return TRUE;
         GWDelete(m_pSender);
     }
+    else if (GWLastCallNotFound())
+        return FALSE; // an item without a sender: nothing to tell
     GWReportError(kNoSenderAddress);
     return FALSE;
 }

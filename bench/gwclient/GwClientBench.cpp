@@ -1,8 +1,11 @@
 // Benchmark of the GroupWise client stand-in: login, a walk of every address entry with
 // its fields, one field write per entry, a walk of every item, logout. Run for three
-// mailbox sizes so that the growth of each step shows.
-//   gwclient_bench [largest size, default 10000]
+// mailbox sizes so that the growth of each step shows. Then "GroupWise Client" HotSync
+// sessions of 1,000 items up to the largest size beside their floor.
+//   gwclient_bench [largest size, default 10000] [client: the HotSync sessions alone]
 #include "BenchBuild.h"
+#include "ClientSyncBench.h"
+#include "ComBench.h"
 #include "GWObjects.h"
 #include <nlohmann/json.hpp>
 #include <psapi.h>
@@ -17,24 +20,6 @@ namespace {
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-struct Var {
-    VARIANT v;
-    Var() { VariantInit(&v); }
-    explicit Var(long n) : Var() { v.vt = VT_I4; v.lVal = n; }
-    explicit Var(const std::wstring& s) : Var() { v.vt = VT_BSTR; v.bstrVal = SysAllocString(s.c_str()); }
-    ~Var() { VariantClear(&v); }
-};
-
-template <class I>
-I* As(IUnknown* u, REFIID iid)
-{
-    I* p = nullptr;
-    if (u) {
-        u->QueryInterface(iid, reinterpret_cast<void**>(&p));
-        u->Release();
-    }
-    return p;
-}
 
 void WriteMailbox(const std::string& path, long n)
 {
@@ -208,10 +193,15 @@ int main(int argc, char** argv)
     GetTempPathA(MAX_PATH, tmp);
     std::string folder = std::string(tmp) + "gwclient-bench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
+    const bool bClientOnly = argc > 2 && std::string(argv[2]) == "client";
     for (long n : {largest / 4, largest / 2, largest})
-        if (!Run(folder, n))
+        if (bClientOnly || !Run(folder, n))
             break;
     RemoveDirectoryA(folder.c_str());
+    int status = 0;
+    for (long n : {largest / 10, largest / 4, largest})
+        if (!RunClientSyncBench(n))
+            status = 1;
     CoUninitialize();
-    return 0;
+    return status;
 }

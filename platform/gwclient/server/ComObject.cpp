@@ -25,8 +25,12 @@ std::mutex g_lock;
 std::string g_lastError;
 long g_apiMajor = -1, g_apiMinor = 0;
 long g_reportedMajor = -1, g_reportedMinor = 0;  // of the settings, at their last reading
-struct Fault { std::string iface; int position; int skip; };
+// A fault fails its method, or with `end` ends the process there, as a kill would.
+struct Fault { std::string iface; int position; int skip; bool end; };
 std::vector<Fault> g_faults;
+const char kFaultsEnv[] = "GWSTANDIN_FAULTS";
+const UINT kEndedExitCode = 86;
+std::once_flag g_faultsFromEnv;
 std::vector<IID> g_refused;
 long g_queryPolls = 0;
 long g_emptyQueryRuns = 0;
@@ -170,14 +174,44 @@ HRESULT GiveOut(ComObject* object, IUnknown** out)
     return S_OK;
 }
 
+// GWSTANDIN_FAULTS: faults for a process that a test starts, as "iface:position:skip"
+// or "iface:position:skip:end", separated by ';'.
+void ReadFaultsFromEnvironment()
+{
+    char env[1024];
+    const DWORD n = GetEnvironmentVariableA(kFaultsEnv, env, sizeof env);
+    if (n == 0 || n >= sizeof env)
+        return;
+    std::string all(env, n);
+    for (size_t start = 0; start <= all.size();) {
+        size_t stop = all.find(';', start);
+        if (stop == std::string::npos)
+            stop = all.size();
+        const std::string one = all.substr(start, stop - start);
+        char iface[64] = {0}, action[16] = {0};
+        int position = 0, skip = 0;
+        if (std::sscanf(one.c_str(), "%63[^:]:%d:%d:%15s", iface, &position, &skip, action) >= 3)
+            g_faults.push_back({iface, position, skip, std::strcmp(action, "end") == 0});
+        start = stop + 1;
+    }
+}
+
 bool FaultAt(const char* iface, int position)
 {
+    std::call_once(g_faultsFromEnv, [] {
+        std::lock_guard<std::mutex> lock(g_lock);
+        ReadFaultsFromEnvironment();
+    });
     std::lock_guard<std::mutex> lock(g_lock);
     for (Fault& f : g_faults)
         if (f.position == position && f.iface == iface) {
             if (f.skip > 0) {
                 --f.skip;
                 return false;
+            }
+            if (f.end) {
+                std::fflush(nullptr);
+                TerminateProcess(GetCurrentProcess(), kEndedExitCode);
             }
             return true;
         }
@@ -384,7 +418,7 @@ GW_STANDIN_API void WINAPI GwStandInSetFault(const char* iface, int position, in
                            [&](const gw::Fault& f) { return f.position == position && f.iface == iface; }),
             v.end());
     if (skip >= 0)
-        v.push_back({iface, position, skip});
+        v.push_back({iface, position, skip, false});
 }
 
 GW_STANDIN_API void WINAPI GwStandInRefuseIid(REFIID iid, BOOL refuse)
