@@ -55,6 +55,7 @@ TEST_F(ConflictListTest, CellAndHeadingClicksPickTheColumnThatCounts)
         EXPECT_EQ("Neither   ", Heading(hList, 1));
         EXPECT_EQ("GroupWise   ", Heading(hList, 2));
         EXPECT_EQ("Handheld", Heading(hList, 3));
+        EXPECT_EQ(std::vector<std::string>(), CutHeadings(hList));
         ASSERT_EQ(2, RowCount(hList)); // last name and work phone
         ConflictFieldItem* pLast = (ConflictFieldItem*)ItemData(hList, 0);
         ConflictFieldItem* pPhone = (ConflictFieldItem*)ItemData(hList, 1);
@@ -114,6 +115,7 @@ TEST_F(ConflictListTest, DeleteLayoutShowsLabelsAndGroupWiseValuesOnly)
         HWND hList = GetDlgItem(hDlg, IDC_CONFLICT_LIST);
         EXPECT_EQ(2, ColumnCount(hList));
         EXPECT_EQ("GroupWise   ", Heading(hList, 1));
+        EXPECT_EQ(std::vector<std::string>(), CutHeadings(hList));
         // A group: its name, work phone, e-mail and note.
         ASSERT_EQ(4, RowCount(hList));
         EXPECT_EQ("Name", ItemText(hList, 0, 0));
