@@ -169,7 +169,8 @@ CSyncEngine::CSyncEngine()
       m_pNewItemFolder(NULL),
       m_pSelectedAddressBook(NULL),
       m_pQuerySettings(new GWQuerySettings),
-      m_dwLastPace(0)
+      m_dwLastPace(0),
+      m_bStoppedByUser(FALSE)
 {
     m_pGWRecordMap->InitHashTable(kRecordMapBuckets);
     m_pPDARecordMap->InitHashTable(kRecordMapBuckets);
@@ -270,6 +271,7 @@ int CSyncEngine::CreateGWSession()
 int CSyncEngine::StartSync()
 {
     m_nNextTempKey = -1;
+    m_bStoppedByUser = FALSE;
     // A link field missing in an earlier synchronization is looked for again.
     SettingsStore::SetPDAFieldsMissing(0);
     CreateGWSession();

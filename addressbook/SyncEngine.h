@@ -124,6 +124,17 @@ public:
     // (3) only some, every other kind all.
     static BOOL CarriesField(long nKind, int nIndex);
 
+    // Conflict stage: the compare passes, the confirmation lists and, for esyncPrompt,
+    // the conflict dialogs. 0 go on to the write passes, 1 stop the synchronization.
+    int ResolveConflicts();
+    // The confirmation list of mode echangesDeletions or echangesAdditionsToo: 0 confirmed
+    // (also by its countdown) or nothing to show, 1 otherwise.
+    int ConfirmChanges(int nMode);
+    // Stamps the link fields of the GroupWise records that took part: 0.
+    int UpdateGWRecords();
+    // Whether the write passes act on the record in a confirmation list of that mode.
+    static BOOL IsPendingChange(const SyncRecordEntry* pEntry, int nMode);
+
     // The passes yield and show their progress per record, at most once in each pacing
     // interval: PaceDue tells (and restarts the interval), PacedYield yields when due.
     BOOL PaceDue();
@@ -179,6 +190,12 @@ public:
     // Whether the new categories held were read for another handheld user or type.
     BOOL NewCategoriesReadForAnotherKey() const;
 
+    // Set when the user stopped the conflict stage (a declined confirmation list, Cancel
+    // in a conflict dialog); a stop without it is a failure.
+    BOOL m_bStoppedByUser;
+    // The cancel button of the sync cancel dialog was pressed.
+    BOOL CancelRequested() const { return Cancelled(); }
+
 private:
     void LogSettingsBlock();
     // Connection steps.
@@ -207,6 +224,11 @@ private:
     int OpenAddressMapBook(const AddressMapEntry* pMapEntry, CGWAddressBook*& pBook, CString& strPreviousBook);
     BOOL SizeLimitRefused(const CString& strName, DWORD dwCount, UINT nFocus);
     void ResetLinkFields(CGWAddressBookEntry* pEntry);
+    // Conflict stage.
+    int RunConflictDialog(SyncRecordEntry* pGW, SyncRecordEntry* pPDA, BOOL bDeleteMode, int nIndex,
+                          int nTotal, LPCSTR pszSide);
+    BOOL GWChangeNotCarried(const SyncRecordEntry* pGW) const;
+    void StampLink(SyncRecordEntry* pGW, long nNumber);
     // Compare passes.
     BOOL PassesPDANameTest(const SyncRecordEntry* pGW, const SyncRecordEntry* pPDA);
     BOOL PassesGWNameTest(const SyncRecordEntry* pGW, const SyncRecordEntry* pPDA);

@@ -44,6 +44,16 @@ public:
     // Handheld side of the address-book types (forwarded to the engine's handheld layer).
     int UpdatePDACategories(HotSyncProperties& props);
 
+    // The address-book road, run once the session is registered: its result code, and in
+    // bSuccess whether the session ends as finished (a cancel by the user included).
+    int SyncAddressBooks(HotSyncProperties& props, BOOL& bSuccess);
+    // The GroupWise read step: 1 aborted (always for types other than "Address Book").
+    int GetGWRecords();
+    // The engine's conflict stage: 1 stops the road.
+    int ResolveConflicts();
+    // The engine's GroupWise update pass ("Address Book" type only): 0.
+    int UpdateGWRecords();
+
     // Client synchronization.
     int SyncGWClient(HotSyncProperties& props);
 
@@ -71,6 +81,17 @@ private:
     BOOL RemoteDatabaseNameEmpty(const HotSyncProperties& props) const;
     void LogLine(const CString& strText, int nIndent = 0);
     void HotSyncLog(const CString& strText, int nActivity);
+    // Address-book road.
+    enum RoadEnd
+    {
+        eroadClose,     // the closing code decides
+        eroadFinished,  // finished, the closing code not examined
+        eroadCancelled, // stopped by the user: finished
+        eroadFailed     // failure with -1
+    };
+    RoadEnd RunRoadSteps(HotSyncProperties& props, class CPDAAddressDatabase& database, BYTE* pHandle);
+    BOOL RunMaintenanceRequests(BYTE* pHandle);
+    RoadEnd StoppedPassEnd(BOOL bByDesign) const;
 };
 
 // The one application object of the conduit library.

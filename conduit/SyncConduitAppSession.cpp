@@ -291,6 +291,7 @@ int CSyncConduitApp::RunSession(HotSyncProgressFn pfnProgress, HotSyncProperties
             return EndSession(-1, FALSE, dwRegistration);
         return EndSession(0, TRUE, dwRegistration);
     }
-    // The address-book road comes here; until then the session ends as finished.
-    return EndSession(0, TRUE, dwRegistration);
+    BOOL bSuccess = FALSE;
+    const int nResult = SyncAddressBooks(props, bSuccess);
+    return EndSession(nResult, bSuccess, dwRegistration);
 }

@@ -22,6 +22,13 @@ const int IDC_PROMPT_DONT_SHOW = 2177;
 const int IDC_ENV_SYNC_NONE = 1025;
 const int IDC_ENV_SYNC_BOTH = 1012;
 
+const char kEmptyMailbox[] = R"({
+  "account": {"userId": "jdoe", "displayName": "John Doe", "email": "jdoe@example.org",
+              "postOfficePath": "\\\\server\\po1", "ipAddress": "10.0.0.5", "ipPort": 1677},
+  "root": {"fid": "1.", "name": "John Doe", "type": 2, "folders": []},
+  "addressBooks": [{"name": "Personal Address Book", "kind": 1, "fieldDefinitions": [], "entries": []}]
+})";
+
 LONG g_nUser = 0;
 
 std::string NewUser(const char* tag)
@@ -264,14 +271,19 @@ TEST_F(ConduitSession, FirstRunReadsTheHandheldAddressBooksAndTheSecondSynchroni
     EXPECT_TRUE(GetString(Env(user, "Address Book"), "Last Connection", &last));
     EXPECT_EQ("", last);
 
+    // The second session runs the address-book road against a mailbox with no mapped book.
+    WriteFile(m_strOutDir + "\\jdoe.json", kEmptyMailbox);
+    SetString(Env(user, "Address Book"), "Login User ID", "jdoe");
+    SetString(Env(user, "Address Book"), "Login Caching Path", m_strOutDir);
     nInfos = 0;
     RunResult second = RunHotSync({hh.m_strDir}, Answer(kProduct, IDOK, &nInfos));
     EXPECT_EQ(0, second.OpenResult()) << second.strOutput;
     EXPECT_EQ(0, nInfos);
     entries = LogEntries(hh.LogText());
-    ASSERT_EQ(2u, entries.size());
-    EXPECT_EQ(20, entries[1].first);
-    EXPECT_EQ(kAddressBookName, entries[1].second);
+    ASSERT_EQ(3u, entries.size());
+    EXPECT_EQ(19, entries[1].first);
+    EXPECT_EQ(20, entries[2].first);
+    EXPECT_EQ(kAddressBookName, entries[2].second);
     EXPECT_TRUE(GetString(Env(user, "Address Book"), "Last Connection", &last));
     EXPECT_NE("", last);
     EXPECT_EQ(3u, ListDwords(SettingsKey(user, "Address Book") + "\\Palm Address Books").size());
