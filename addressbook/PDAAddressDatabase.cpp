@@ -14,6 +14,7 @@
 #include "ContactRecord.h"
 #include "SyncCancelDlg.h"
 #include "SyncRecordEntry.h"
+#include "TextHelpers.h"
 
 namespace
 {
@@ -74,6 +75,21 @@ CString Label(const BYTE* pBlock, int nSlot)
 {
     return BoundedText(reinterpret_cast<const char*>(pBlock + kLabelOffset + nSlot * kLabelSize),
                        kLabelSize);
+}
+
+// The id of a new category: two past the last one given, moved on past 0 and past every
+// id that a category of the block already has.
+BYTE NewCategoryId(const BYTE* pBlock)
+{
+    BOOL used[256] = {FALSE};
+    used[0] = TRUE;
+    for (int nSlot = 0; nSlot < kCategoryCount; ++nSlot)
+        if (!Label(pBlock, nSlot).IsEmpty())
+            used[pBlock[kUniqueIdOffset + nSlot]] = TRUE;
+    BYTE nId = (BYTE)(pBlock[kLastUniqueIdOffset] + 2);
+    while (used[nId])
+        ++nId;
+    return nId;
 }
 
 // Shown during a synchronization: the box closes itself.
@@ -204,7 +220,7 @@ int CPDAAddressDatabase::AddPDACategory(const CString& strName)
         CString strLabel = strName;
         if (strLabel.GetLength() > kMaxCategoryName)
         {
-            strLabel = strLabel.Left(kMaxCategoryName);
+            strLabel = LeftOnCharBoundary(strLabel, kMaxCategoryName);
             CString strLine;
             strLine.Format(kCategoryCut, kMaxCategoryName, (LPCSTR)strName);
             m_pEngine->Log(strLine, 1);
@@ -231,7 +247,7 @@ int CPDAAddressDatabase::AddPDACategory(const CString& strName)
             BYTE* pLabel = buffer + kLabelOffset + nFree * kLabelSize;
             memset(pLabel, 0, kLabelSize);
             memcpy(pLabel, (LPCSTR)strLabel, strLabel.GetLength());
-            BYTE nId = (BYTE)((buffer[kLastUniqueIdOffset] + 2) % 256);
+            BYTE nId = NewCategoryId(buffer);
             buffer[kLastUniqueIdOffset] = nId;
             buffer[kUniqueIdOffset + nFree] = nId;
             if (SyncWriteDBAppInfoBlock(bHandle, &info) != SYNCERR_NONE)
@@ -312,11 +328,13 @@ int CPDAAddressDatabase::GetCategoryIndex(int nWanted, AddressBookMapList* pRows
         int nIndex = m_pEngine->GetPDAAddressBookIndex(pRow->m_strPDACategory);
         if (nIndex < 0 || nIndex >= kCategoryCount)
         {
+            // A row whose category is gone from the handheld maps nothing; the rows after
+            // it still count.
             CString strLine;
             strLine.Format(kCategoryIndexError, (LPCSTR)pRow->m_strPDACategory,
                            (LPCSTR)pRow->m_strGWAddressBook);
             m_pEngine->Log(strLine, 1);
-            return 0;
+            continue;
         }
         if (nIndex == nWanted)
         {
@@ -358,10 +376,6 @@ int CPDAAddressDatabase::WriteRecord(SyncRawRecord& record)
     return (int)nResult;
 }
 
-int CPDAAddressDatabase::PutGroupWiseRecordsToPDA(BYTE*, int) { return 0; }
-int CPDAAddressDatabase::PutPDARecordsToGroupWise(BYTE*, int) { return 0; }
-int CPDAAddressDatabase::UpdatePDARecords(BYTE*) { return 0; }
-int CPDAAddressDatabase::ResolveAddressRecords(BYTE*) { return 0; }
 
 // ----- Reading the handheld address records -------------------------------------------------
 

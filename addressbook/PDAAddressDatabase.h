@@ -30,23 +30,44 @@ public:
     // 0x100 when the handheld's free memory is short.
     int WriteRecord(SyncRawRecord& record);
 
-    // The handheld passes of the address-book road (1 = aborted for the read pass; the
-    // others' results are not examined). They come with the road; until then each
-    // reads and writes nothing.
+    // The handheld read pass: 1 = the road stops (the map is not the whole database).
     int GetPDARecords(BYTE* pHandle);
     // Files every record of the open database in the engine's handheld map; with
     // bMappedOnly, only those of mapped categories. 0, or the Sync Manager code of a failed
     // count or read (the map is then partial).
     int ReadPDARecords(BYTE* pHandle, BOOL bMappedOnly);
-    int PutGroupWiseRecordsToPDA(BYTE* pHandle, int bFlag);
-    int PutPDARecordsToGroupWise(BYTE* pHandle, int bFlag);
+
+    // The writing passes of the address-book road. GroupWise changes to the handheld: 0,
+    // the code of the write that failed, or 0x100A without a record buffer.
+    int PutGroupWiseRecordsToPDA(BYTE* pHandle, int bFlag = 1);
+    // Handheld changes to GroupWise: 0.
+    int PutPDARecordsToGroupWise(BYTE* pHandle, int bFlag = 1);
+    // Deletes and rewrites the handheld records that the synchronization settled: 0, 1 a
+    // write failed, 0x100A without a record buffer.
     int UpdatePDARecords(BYTE* pHandle);
+    // "Resolve Addresses": deletes every handheld record that has an identical twin. 0.
     int ResolveAddressRecords(BYTE* pHandle);
+    // 1 when another record of the handheld map is identical to the entry's (the entry
+    // is then marked), else 0.
+    int IsDuplicatePDARecord(SyncRecordEntry* pEntry);
+
+    // The session-log line of a handheld deletion with the Sync Manager's result; the
+    // update pass writes its error lines with a second blank before the parenthesis.
+    static CString DeletionLine(long nCode, int nCount, DWORD dwRecordId, const CString& strFirstName,
+                                const CString& strLastName, BOOL bUpdatePass);
 
 private:
     int ReadCategoryBlock(BYTE bHandle, SyncBlockInfo& info);
     void RebuildCategoryList(const BYTE* pBlock);
     BOOL BlockSkipped(const HotSyncProperties& props) const;
+    // Write passes.
+    BOOL DeleteHandheldRecord(BYTE* pHandle, SyncRecordEntry* pEntry, int nCount, BOOL bUpdatePass,
+                              int nIndent);
+    int PutAddressBookRecord(SyncRecordEntry* pEntry, int nCount, BOOL& bMapChanged);
+    int PutContactRecord(SyncRecordEntry* pEntry, int nCount);
+    BOOL IsLinkedInGroupWise(const SyncRecordEntry* pEntry);
+    void UnlinkGroupWiseEntries(const SyncRecordEntry* pEntry);
+    template <class Action> BOOL ForEachLinkedEntry(const SyncRecordEntry* pEntry, Action action);
 
     CSyncEngine* m_pEngine;
     HotSyncProperties*& m_rpSyncProps;

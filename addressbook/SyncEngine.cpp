@@ -1204,7 +1204,7 @@ static CString AddressNameFilter(const CString& strDisplayName, const CString& s
     return strFilter + ")";
 }
 
-static CString RecordIdFilter(DWORD dwRecordId)
+CString CSyncEngine::RecordIdFilter(DWORD dwRecordId)
 {
     return "(" + FilterClause(kFieldPDARecordID, Number("%lu", dwRecordId)) + ")";
 }

@@ -114,6 +114,8 @@ public:
     int UnlinkGWAddressBookRecords(int nUnused);
     int UnlinkGWAddressRecords(int nUnused);
     int RenameAddressMapEntry(const CString& strNewName, const CString& strOldName);
+    // The search formula that finds a book's entries linked to a handheld record.
+    static CString RecordIdFilter(DWORD dwRecordId);
 
     // Record comparison: 0, or 1 when a map slot holds no record or the pass was cancelled.
     int ComparePDARecords(int* pnItems);

@@ -28,7 +28,8 @@ SyncRecordEntry::SyncRecordEntry(int bSyncActive, int nSource, int nDataType, vo
       m_pContact(NULL),
       m_pGWMessage(NULL),
       m_pGWAddressBook(pGWAddressBook),
-      m_pGWBookEntry(NULL)
+      m_pGWBookEntry(NULL),
+      m_bHeld(FALSE)
 {
     if (!pObject)
         return;

@@ -46,6 +46,10 @@ public:
     CGWAddressBookEntry* m_pGWBookEntry; // owned
     CString m_strCategory;
     CString m_strBookName;
+    // A handheld change that the writing passes did not carry over to GroupWise, or a
+    // GroupWise change they did not carry over to the handheld: the update passes leave
+    // its record as it is, so that the next synchronization finds the change again.
+    BOOL m_bHeld;
 
 private:
     SyncRecordEntry(const SyncRecordEntry&);

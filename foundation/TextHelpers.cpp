@@ -121,6 +121,20 @@ CString FormatGroupedNumber(DWORD dwNumber, int nPad)
     return strResult;
 }
 
+CString LeftOnCharBoundary(const CString& strText, int nMaxBytes)
+{
+    const int nLength = strText.GetLength();
+    int nCut = 0;
+    for (int i = 0; i < nLength;)
+    {
+        const int nNext = i + (IsDBCSLeadByte((BYTE)strText[i]) && i + 1 < nLength ? 2 : 1);
+        if (nNext > nMaxBytes)
+            break;
+        nCut = i = nNext;
+    }
+    return strText.Left(nCut);
+}
+
 CString ShortenPathText(const CString& strPath, int nMaxLength)
 {
     if (strPath.GetLength() <= nMaxLength)

@@ -13,6 +13,9 @@ CString ReplaceText(const CString& strOld, const CString& strNew, const CString&
 CString InsertText(const CString& strInsert, const CString& strText, int nIndex);
 // Decimal with "," between groups of three digits; nPad 1 right-aligns to 10 characters.
 CString FormatGroupedNumber(DWORD dwNumber, int nPad);
+// The longest head of strText of at most nMaxBytes bytes that ends on a character
+// boundary of the ANSI code page: a double-byte character is never split.
+CString LeftOnCharBoundary(const CString& strText, int nMaxBytes);
 // Replaces folders in the middle of a long path by " ...\" for display.
 CString ShortenPathText(const CString& strPath, int nMaxLength);
 // Measures strText without drawing it; *pRect receives the size it needs.

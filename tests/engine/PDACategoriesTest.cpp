@@ -167,6 +167,46 @@ TEST_F(PDACategoriesTest, UniqueIdWrapsAfter255)
     EXPECT_EQ(1, after.bytes[kLastIdOffset]);
 }
 
+// A new category's id is one that no category of the block has, and never 0.
+TEST_F(PDACategoriesTest, NewCategoryIdIsUnusedAndNotZero)
+{
+    struct Case
+    {
+        BYTE nLast;
+        BYTE nExpected;
+    };
+    // ThreeLabels gives the ids 0, 3 and 5.
+    const Case kCases[] = {{5, 7}, {1, 4}, {3, 6}, {254, 1}, {255, 1}, {2, 4}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE("last id " + std::to_string(c.nLast));
+        SyncDeleteDB("AddressDB", 0);
+        BlockBytes before = ThreeLabels();
+        before.bytes[kLastIdOffset] = c.nLast;
+        MakeAddressDB(before);
+        m_pProps = &m_props;
+        EXPECT_EQ(0, m_db.AddPDACategory("Travel"));
+        BlockBytes after = ReadBlock();
+        EXPECT_EQ("Travel", after.Label(3));
+        EXPECT_EQ(c.nExpected, after.bytes[258 + 3]);
+        EXPECT_EQ(c.nExpected, after.bytes[kLastIdOffset]);
+    }
+}
+
+// A long name is cut to 15 bytes, never inside a double-byte character (the multibyte
+// run of the suite; under a single-byte code page every byte is a character).
+TEST_F(PDACategoriesTest, ALongNameIsCutOnACharacterBoundary)
+{
+    if (const char* pszCodePage = getenv("KW_EXPECT_ACP"))
+        ASSERT_EQ((UINT)atoi(pszCodePage), GetACP());
+    MakeAddressDB(ThreeLabels());
+    m_pProps = &m_props;
+    EXPECT_EQ(0, m_db.AddPDACategory("Abcdefghijklmn\x95\x5Cxyz"));
+    const std::string strExpected = IsDBCSLeadByte(0x95) ? "Abcdefghijklmn" : "Abcdefghijklmn\x95";
+    EXPECT_EQ(strExpected, ReadBlock().Label(3));
+    EXPECT_EQ(3, IndexOf(strExpected.c_str()));
+}
+
 TEST_F(PDACategoriesTest, DuplicateOrFullBlockShowsItsBoxAndWritesNothing)
 {
     struct Case
@@ -317,7 +357,7 @@ TEST_F(PDACategoriesTest, DatabaseKindByName)
     EXPECT_EQ(2u, SettingsStore::GetDatabaseKind());
 }
 
-TEST_F(PDACategoriesTest, CategoryLookupStopsAtACategoryNoLongerOnTheHandheld)
+TEST_F(PDACategoriesTest, CategoryLookupPassesOverACategoryNoLongerOnTheHandheld)
 {
     MakeAddressDB(ThreeLabels());
     ASSERT_EQ(0, m_db.UpdatePDACategories(m_props));
@@ -332,7 +372,11 @@ TEST_F(PDACategoriesTest, CategoryLookupStopsAtACategoryNoLongerOnTheHandheld)
     ASSERT_NE(nullptr, pEntry);
     EXPECT_EQ(CString("Business"), pEntry->m_strName);
     EXPECT_EQ(CString("Work Book"), strBook);
-    EXPECT_EQ(0, m_db.GetCategoryIndex(0, &rows, &pEntry, strBook, TRUE));
+    // The row after the one whose category is gone still maps its category.
+    EXPECT_EQ(1, m_db.GetCategoryIndex(0, &rows, &pEntry, strBook, TRUE));
+    EXPECT_EQ(CString("Unfiled"), pEntry->m_strName);
+    EXPECT_EQ(CString("Main"), strBook);
+    EXPECT_EQ(0, m_db.GetCategoryIndex(2, &rows, &pEntry, strBook, TRUE)) << "its row maps no book";
     delete pEntry;
     while (!rows.IsEmpty())
         delete rows.RemoveHead();
