@@ -143,6 +143,7 @@ TEST_F(AddressSyncTest, AddressMapModeSynchronizesTheEntriesOfTheAddressMap)
 {
     Begin();
     SetSetting("Address List Type", 1);
+    SetSetting("Multi-Select Disabled", 0);
     Sides s = BaseSides();
     int n = 0;
     for (const char* last : {"Lee", "Roe"})
@@ -169,7 +170,7 @@ TEST_F(AddressSyncTest, AddressMapModeSynchronizesTheEntriesOfTheAddressMap)
     ASSERT_TRUE(after.Entry(kWorkBook, "Lee") && after.Record("Roe") && after.Record("Ng"));
     EXPECT_EQ("moved to Lisbon", after.Entry(kWorkBook, "Lee")->Field("Comments")) << SessionLog();
     EXPECT_EQ("555-4444", after.Record("Roe")->strWork) << SessionLog();
-    EXPECT_EQ("", after.Record("Ng")->strNote);
+    EXPECT_EQ("", after.Record("Ng")->strNote) << SessionLog();
     ExpectSecondSyncChangesNothing();
 }
 
@@ -207,7 +208,7 @@ TEST_F(AddressSyncTest, ContactManagerAddsHandheldRecordsAsContactListNotes)
         ASSERT_FALSE(entries.empty());
         EXPECT_EQ(20, entries.back().first);
         const Sides after = Read();
-        ASSERT_EQ(c.nNotes, after.notes.size()) << SessionLog();
+        ASSERT_EQ(c.nNotes, after.notes.size()) << SessionLog() << run.strOutput;
         std::vector<std::string> ids;
         for (const nlohmann::json& note : after.notes)
         {

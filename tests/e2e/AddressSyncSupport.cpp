@@ -367,12 +367,26 @@ RunResult AddressSyncTest::Sync(const Driver& driver)
 
 std::string AddressSyncTest::SessionLog() const
 {
-    const std::string folder = m_scene->m_conduit.m_strDir + "\\Logs\\" + m_strType;
-    std::vector<std::string> logs = m_scene->m_conduit.LogFiles("Logs\\" + m_strType);
-    if (logs.empty())
-        return std::string();
-    std::sort(logs.begin(), logs.end());
-    return ReadFile(folder + "\\" + logs.back());
+    // The folder of the conduit type's logs is the one that holds any.
+    const std::string logs = m_scene->m_conduit.m_strDir + "\\Logs";
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA((logs + "\\*").c_str(), &data);
+    std::string latest;
+    if (h != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            const std::string name = data.cFileName;
+            if (name == "." || name == ".." || !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;
+            std::vector<std::string> files = ListFiles(logs + "\\" + name, "*.txt");
+            std::sort(files.begin(), files.end());
+            if (!files.empty())
+                latest = logs + "\\" + name + "\\" + files.back();
+        } while (FindNextFileA(h, &data));
+        FindClose(h);
+    }
+    return latest.empty() ? std::string() : ReadFile(latest);
 }
 
 std::vector<std::pair<int, std::string>> AddressSyncTest::HotSyncEntries() const

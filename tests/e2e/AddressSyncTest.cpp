@@ -358,6 +358,9 @@ TEST_F(AddressSyncTest, ConfirmationListsAreConfirmedDeclinedOrTimedOut)
         Begin();
         SetSetting(c.bDeletions ? "Confirm Record Delete" : "Confirm Record Add", 1);
         SetSetting(c.bDeletions ? "Show Delete List" : "Show Add List", 1);
+        // Long enough for the countdown to be seen in the title.
+        SetSetting("Timeout", 10);
+        SetEnvironmentVariableA(kSecondMsVariable, "100");
         Sides s = BaseSides();
         s.handheld.resize(3); // Ann Lee, Bob Ng, Cara Diaz
         s.Book(kWorkBook)->entries.resize(2);
@@ -382,7 +385,7 @@ TEST_F(AddressSyncTest, ConfirmationListsAreConfirmedDeclinedOrTimedOut)
             bool bCountdown = false;
             for (const std::string& t : user.titles)
                 bCountdown = bCountdown || t.find(" seconds)") != std::string::npos;
-            EXPECT_TRUE(bCountdown) << (user.titles.empty() ? "" : user.titles[0]);
+            EXPECT_TRUE(bCountdown) << (user.titles.empty() ? "" : user.titles[0]) << " of " << user.titles.size() << "\n" << SessionLog();
         }
         Sides after = Read();
         EXPECT_EQ(Sorted(c.handheld), LiveHandheld(after)) << SessionLog();

@@ -357,6 +357,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     result.strOutput = ReadFile(outPath);
+    if (result.strOutput.empty())
+        result.strOutput = "(no output; exit code " + std::to_string(result.dwExitCode) + ")";
     RemoveTree(outPath.substr(0, outPath.find_last_of('\\')));
     return result;
 }

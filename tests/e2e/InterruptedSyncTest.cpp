@@ -25,7 +25,9 @@ std::ostream& operator<<(std::ostream& os, const KillPoint& k)
 
 const KillPoint kKillPoints[] = {
     {"HOTSYNC_EXIT_AT", "SyncReadRecordByIndex:4", "reading the handheld"},
-    {"HOTSYNC_EXIT_AT", "SyncYieldCycles:150", "reading GroupWise"},
+    {"HOTSYNC_EXIT_AT", "SyncYieldCycles:40", "at the 40th yield"},
+    {"HOTSYNC_EXIT_AT", "SyncYieldCycles:100", "at the 100th yield"},
+    {"HOTSYNC_EXIT_AT", "SyncYieldCycles:150", "at the 150th yield"},
     {"GWSTANDIN_EXIT_AFTER_CHANGES", "1", "after the first GroupWise change"},
     {"HOTSYNC_EXIT_AT", "SyncWriteRec:1", "writing GroupWise records to the handheld"},
     {"HOTSYNC_EXIT_AT", "SyncWriteRec:2", "after the first handheld write"},
@@ -33,7 +35,8 @@ const KillPoint kKillPoints[] = {
     {"GWSTANDIN_EXIT_AFTER_CHANGES", "8", "stamping the GroupWise links"},
     {"HOTSYNC_EXIT_AT", "SyncWriteRec:4", "updating handheld records"},
     {"HOTSYNC_EXIT_AT", "SyncDeleteRec:1", "deleting a handheld record"},
-    {"HOTSYNC_EXIT_AT", "SyncCloseDB:2", "closing the handheld database"},
+    {"HOTSYNC_EXIT_AT", "SyncCloseDB:2", "saving the handheld before the links are stamped"},
+    {"HOTSYNC_EXIT_AT", "SyncCloseDB:3", "closing the handheld database at the end"},
 };
 
 class InterruptedSync : public AddressSyncTest, public ::testing::WithParamInterface<KillPoint>
