@@ -109,15 +109,11 @@ sub change_mailbox {
         if (($f->{'Last Name'} // '') eq 'Lee') {
             $f->{'Office Phone Number'} = '555-0142';
             $e->{changes}++;
-        } elsif (($f->{'Last Name'} // '') eq 'Quinn') {
-            $f->{'Comments'} = 'Prefers e-mail';
-            $e->{changes}++;
         }
     }
     push @{$book->{entries}}, entry('Vik', 'Rao', '555-0204', 'vik@example.net');
     save_json($file, $mailbox);
-    print "GroupWise: Ann Lee's office phone set to 555-0142 (a conflict with the handheld),\n",
-          "           a comment for Nora Quinn, Vik Rao added\n";
+    print "GroupWise: Ann Lee's office phone set to 555-0142 (a conflict with the handheld), Vik Rao added\n";
 }
 
 sub snapshot {

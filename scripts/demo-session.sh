@@ -31,8 +31,8 @@ done
 mailbox="$demo/mailbox/demo.json"
 perl "$root/scripts/demo-data.pl" mailbox "$mailbox" demo
 "$KW_WINE" reg add "$env_key" /v "Login Caching Path" /t REG_SZ /d "$(winepath -w "$demo/mailbox")" /f >/dev/null
-# A conflict goes the way of GroupWise; no dialog waits for a user.
-"$KW_WINE" reg add "$env_key" /v "Conflict Type" /t REG_DWORD /d 4 /f >/dev/null
+# "Handheld wins": a conflict goes the way of the handheld, and no dialog waits for a user.
+"$KW_WINE" reg add "$env_key" /v "Conflict Type" /t REG_DWORD /d 3 /f >/dev/null
 
 session() {
   echo
