@@ -182,6 +182,27 @@ void WriteSettings(const std::string& folder)
     SetRegString(CString(kSettingsKey) + "Address Book Map", "Business", kBook, HKEY_CURRENT_USER);
 }
 
+// Calls f with each record of the open database in index order; the number of records.
+template <class F>
+long ForEachRecord(BYTE bHandle, F f)
+{
+    std::vector<BYTE> buffer(kRecordBufferSize);
+    long nRecords = 0;
+    for (WORD i = 0;; ++i)
+    {
+        SyncRawRecord rec = {};
+        rec.m_bFileHandle = bHandle;
+        rec.m_wRecordIndex = i;
+        rec.m_pBuffer = buffer.data();
+        rec.m_wBufferSize = kRecordBufferSize;
+        if (SyncReadRecordByIndex(&rec) != SYNCERR_NONE)
+            break;
+        ++nRecords;
+        f(i, rec);
+    }
+    return nRecords;
+}
+
 // Sets a field of an entry's field collection to a text.
 void PutField(IGWFields* fields, const wchar_t* pszName, const std::wstring& value)
 {
@@ -203,18 +224,7 @@ double Floor(const std::string& folder, long* pnRecords, long* pnEntries)
     Clock::time_point start = Clock::now();
     BYTE bHandle = 0;
     SyncOpenDB(kDatabase, 0, &bHandle, SYNC_OPEN_READ | SYNC_OPEN_WRITE);
-    std::vector<BYTE> buffer(kRecordBufferSize);
-    long nRecords = 0;
-    for (WORD i = 0;; ++i)
-    {
-        SyncRawRecord rec = {};
-        rec.m_bFileHandle = bHandle;
-        rec.m_wRecordIndex = i;
-        rec.m_pBuffer = buffer.data();
-        rec.m_wBufferSize = kRecordBufferSize;
-        if (SyncReadRecordByIndex(&rec) != SYNCERR_NONE)
-            break;
-        ++nRecords;
+    const long nRecords = ForEachRecord(bHandle, [](WORD i, SyncRawRecord& rec) {
         // A GroupWise change written to the handheld, a handheld change written back clean.
         if (HandheldChanged(i) || GroupWiseChanged(i))
         {
@@ -222,7 +232,7 @@ double Floor(const std::string& folder, long* pnRecords, long* pnEntries)
             rec.m_sCategory = 1;
             SyncWriteRec(&rec);
         }
-    }
+    });
     SyncCloseDB(bHandle);
 
     IGWApplication* app = nullptr;
@@ -322,19 +332,10 @@ Session RunSession(CSyncConduitApp& app, const std::string& folder)
 
     BYTE bHandle = 0;
     SyncOpenDB(kDatabase, 0, &bHandle, SYNC_OPEN_READ);
-    std::vector<BYTE> buffer(kRecordBufferSize);
-    for (WORD i = 0;; ++i)
-    {
-        SyncRawRecord rec = {};
-        rec.m_bFileHandle = bHandle;
-        rec.m_wRecordIndex = i;
-        rec.m_pBuffer = buffer.data();
-        rec.m_wBufferSize = kRecordBufferSize;
-        if (SyncReadRecordByIndex(&rec) != SYNCERR_NONE)
-            break;
+    ForEachRecord(bHandle, [&](WORD, const SyncRawRecord& rec) {
         if (rec.m_bAttributes & 0x40)
             ++session.nLeftModified;
-    }
+    });
     SyncCloseDB(bHandle);
     return session;
 }

@@ -365,6 +365,20 @@ RunResult AddressSyncTest::Sync(const Driver& driver)
     return RunHotSync({m_scene->m_hh.m_strDir}, driver);
 }
 
+Sides AddressSyncTest::SyncAndExpect(const std::vector<std::string>& handheld,
+                                     const std::vector<std::string>& groupwise, const Driver& driver)
+{
+    RunResult run = Sync(driver);
+    EXPECT_EQ(0, run.OpenResult()) << run.strOutput;
+    Sides after = Read();
+    std::vector<std::string> hh = handheld, gw = groupwise;
+    std::sort(hh.begin(), hh.end());
+    std::sort(gw.begin(), gw.end());
+    EXPECT_EQ(hh, LiveHandheld(after)) << SessionLog();
+    EXPECT_EQ(gw, LiveGroupWise(after)) << SessionLog();
+    return after;
+}
+
 std::string AddressSyncTest::SessionLog() const
 {
     // The folder of the conduit type's logs is the one that holds any.

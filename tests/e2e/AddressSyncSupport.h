@@ -89,6 +89,10 @@ protected:
     void Write(const Sides& s);
     Sides Read() const;
     RunResult Sync(const Driver& driver = Driver());
+    // A synchronization that ends as a success, after which both sides hold these lines
+    // (LiveHandheld, LiveGroupWise, in any order); both sides as it left them.
+    Sides SyncAndExpect(const std::vector<std::string>& handheld, const std::vector<std::string>& groupwise,
+                        const Driver& driver = Driver());
     // The session log of the latest synchronization.
     std::string SessionLog() const;
     std::vector<std::pair<int, std::string>> HotSyncEntries() const;

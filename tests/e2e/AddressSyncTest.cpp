@@ -31,11 +31,6 @@ std::string Eve(const std::string& where = "Personal") { return Line(where, "Eve
 std::string Gil(const std::string& where = "Business") { return Line(where, "Gil", "Ray", "555-0707"); }
 std::string Hal(const std::string& where = "Business") { return Line(where, "Hal", "Poe", "555-0111", "hal@example.org"); }
 
-Lines Sorted(Lines lines)
-{
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
 
 const char* const kMoved = "moved to Lisbon";
 } // namespace
@@ -72,11 +67,7 @@ TEST_F(AddressSyncTest, EachDirectionCarriesTheChangesOfItsSourceSide)
             Apply(s, change);
         Write(s);
 
-        RunResult run = Sync();
-        EXPECT_EQ(0, run.OpenResult()) << run.strOutput;
-        Sides after = Read();
-        EXPECT_EQ(Sorted(c.handheld), LiveHandheld(after)) << SessionLog();
-        EXPECT_EQ(Sorted(c.groupwise), LiveGroupWise(after)) << SessionLog();
+        const Sides after = SyncAndExpect(c.handheld, c.groupwise);
         if (c.dwSyncType == 0)
             ExpectLinkedOneToOne(after);
         auto entries = HotSyncEntries();
@@ -130,11 +121,7 @@ TEST_F(AddressSyncTest, ConflictTypesDecideWhichSideWins)
         Apply(s, eHandheldAdd);
         Write(s);
 
-        RunResult run = Sync();
-        EXPECT_EQ(0, run.OpenResult()) << run.strOutput;
-        Sides after = Read();
-        EXPECT_EQ(Sorted(c.handheld), LiveHandheld(after)) << SessionLog();
-        EXPECT_EQ(Sorted(c.groupwise), LiveGroupWise(after)) << SessionLog();
+        SyncAndExpect(c.handheld, c.groupwise);
         ExpectSecondSyncChangesNothing();
     }
 }
@@ -262,8 +249,7 @@ TEST_F(AddressSyncTest, PromptShowsTheRecordConflictDialogAndDoesWhatTheUserChos
         Write(s);
 
         ConflictUser user{c.answer, c.bDetails};
-        RunResult run = Sync(std::ref(user));
-        EXPECT_EQ(0, run.OpenResult()) << run.strOutput;
+        SyncAndExpect(c.handheld, c.groupwise, std::ref(user));
         EXPECT_EQ(1, user.nDialogs) << SessionLog();
         EXPECT_EQ((Lines{"Work|555-2222|555-1111", "Note|" + gwNote + "|" + hhNote}), user.rows);
         if (c.bDetails)
@@ -271,9 +257,6 @@ TEST_F(AddressSyncTest, PromptShowsTheRecordConflictDialogAndDoesWhatTheUserChos
             EXPECT_EQ(1, user.nDetails);
             EXPECT_GT(user.nDetailRows, 2);
         }
-        Sides after = Read();
-        EXPECT_EQ(Sorted(c.handheld), LiveHandheld(after)) << SessionLog();
-        EXPECT_EQ(Sorted(c.groupwise), LiveGroupWise(after)) << SessionLog();
         if (c.answer == eCancel)
         {
             // The conflict is still there: the next synchronization asks again.
@@ -377,8 +360,7 @@ TEST_F(AddressSyncTest, ConfirmationListsAreConfirmedDeclinedOrTimedOut)
         Write(s);
 
         ListUser user{c.nButton, c.bUncheckHandheld};
-        RunResult run = Sync(std::ref(user));
-        EXPECT_EQ(0, run.OpenResult()) << run.strOutput;
+        SyncAndExpect(c.handheld, c.groupwise, std::ref(user));
         EXPECT_EQ(1, user.nLists) << SessionLog();
         if (c.nButton == 0)
         {
@@ -387,9 +369,6 @@ TEST_F(AddressSyncTest, ConfirmationListsAreConfirmedDeclinedOrTimedOut)
                 bCountdown = bCountdown || t.find(" seconds)") != std::string::npos;
             EXPECT_TRUE(bCountdown) << (user.titles.empty() ? "" : user.titles[0]) << " of " << user.titles.size() << "\n" << SessionLog();
         }
-        Sides after = Read();
-        EXPECT_EQ(Sorted(c.handheld), LiveHandheld(after)) << SessionLog();
-        EXPECT_EQ(Sorted(c.groupwise), LiveGroupWise(after)) << SessionLog();
         ListUser again{c.nButton, c.bUncheckHandheld};
         ExpectSecondSyncChangesNothing(std::ref(again));
     }
