@@ -35,7 +35,7 @@ const char kHandheldNotSaved[] = "Error: the handheld database could not be save
 
 const int kIndentSection = 0;
 const int kIndentDetail = 1;
-// Direction 1 towards the handheld in FindMappedName.
+// FindMappedName with 1: the GroupWise book mapped to a handheld category.
 const int kMappedToGroupWise = 1;
 const int kWriteFlag = 1;
 

@@ -338,6 +338,34 @@ TEST_F(ConduitSession, FirstRunReadsTheHandheldAddressBooksAndTheSecondSynchroni
         << log;
 }
 
+// A GroupWise login that fails ends the address-book road through the failure end.
+TEST_F(ConduitSession, AddressBookSessionWithoutGroupWiseFails)
+{
+    const std::string user = User("nogw");
+    Scene scene(user, "addr", kAddressBookName, "AddressDB");
+    scene.m_hh.AddAddressBook({"Business"});
+    SetDword(Env(user, "Address Book"), "Enable Logging", 1);
+    SetEnvironmentVariableA(kSecondMsVariable, "5");
+    RunResult first = RunHotSync({scene.m_hh.m_strDir}, Answer(kProduct, IDOK));
+    ASSERT_EQ(0, first.OpenResult()) << first.strOutput;
+
+    RunResult second = RunHotSync({scene.m_hh.m_strDir}, Answer(kProduct, IDOK));
+    EXPECT_EQ(-1, second.OpenResult()) << second.strOutput;
+    auto entries = LogEntries(scene.m_hh.LogText());
+    ASSERT_EQ(3u, entries.size()) << scene.m_hh.LogText();
+    EXPECT_EQ(19, entries[1].first);
+    EXPECT_EQ(21, entries[2].first);
+    EXPECT_EQ(kAddressBookName, entries[2].second);
+    std::string last = "x";
+    EXPECT_TRUE(GetString(Env(user, "Address Book"), "Last Connection", &last));
+    EXPECT_EQ("", last) << "no new connection time after a failure";
+    std::vector<std::string> logs = scene.m_conduit.LogFiles(kAddressLogs);
+    ASSERT_EQ(2u, logs.size());
+    const std::string log = ReadFile(scene.m_conduit.m_strDir + "\\" + kAddressLogs + "\\" + logs[1]);
+    EXPECT_TRUE(Contains(log, "*** Synchronization Failed ***")) << log;
+    EXPECT_TRUE(Contains(log, "End Sync")) << log;
+}
+
 TEST_F(ConduitSession, ConduitTypeComesFromTheRegisteredNameInAnyLetterCase)
 {
     const std::string user = User("case");
