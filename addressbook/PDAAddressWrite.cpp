@@ -535,8 +535,10 @@ int CPDAAddressDatabase::PutAddressBookRecord(SyncRecordEntry* pEntry, int nCoun
     strLine.Format(kSetRecordId, nCount, (unsigned long)pEntry->m_dwRecordId, (unsigned long)pBookEntry->m_nChangeCount,
                    (unsigned long)pEntry->m_dwRevision, (LPCSTR)pBookEntry->m_strName);
     pEngine->Log(strLine, kIndentRecord);
-    // The revision copy counts the entry's changes; the field's own write is one more,
-    // and a field that is added counts one change beyond that.
+    // The revision copy counts the entry's changes (GroupWise's own count when it gives
+    // one); the field's own write is one more, and a field that is added one beyond that.
+    if (pBookEntry->GetSlot18())
+        pBookEntry->m_nExpectedChangeCount = pBookEntry->m_nChangeCount;
     if (!pBookEntry->HasField(kFieldPDARevisionNumber))
         ++pBookEntry->m_nExpectedChangeCount;
     pEntry->m_dwRevision = (DWORD)pBookEntry->m_nExpectedChangeCount + 1;

@@ -86,6 +86,27 @@ TEST(TextHelpers, ShortenPathText)
                  ShortenPathText("\\\\server\\share\\dir\\file.txt", 10));
 }
 
+TEST(TextHelpers, LeftOnCharBoundaryNeverSplitsACharacter)
+{
+    const bool bDBCS = IsDBCSLeadByte(0x95) != 0;
+    struct Case
+    {
+        const char* pszText;
+        int nMax;
+        const char* pszSingleByte; // the head under a single-byte code page
+        const char* pszDoubleByte; // under Shift-JIS
+    };
+    const Case kCases[] = {
+        {"Short", 15, "Short", "Short"},
+        {"abc\x95\x5C" "def", 4, "abc\x95", "abc"},
+        {"abc\x95\x5C" "def", 5, "abc\x95\x5C", "abc\x95\x5C"},
+        {"\x95\x5C\x95\x5C", 3, "\x95\x5C\x95", "\x95\x5C"},
+        {"abc", 0, "", ""},
+    };
+    for (const Case& c : kCases)
+        EXPECT_STREQ(bDBCS ? c.pszDoubleByte : c.pszSingleByte, LeftOnCharBoundary(c.pszText, c.nMax)) << c.pszText;
+}
+
 TEST(Paths, SplittingAndRoots)
 {
     EXPECT_STREQ("C:\\dir", GetFolderOfPath("C:\\dir\\file.txt", FALSE));
