@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "ConflictDetailDlg.h"
 #include "ConflictFieldItem.h"
+#include "HeadingWidth.h"
 #include "LanguageLibrary.h"
 #include "SettingsStore.h"
 #include "SyncEngine.h"
@@ -164,6 +165,7 @@ void CConflictDlg::FillFieldList()
     }
     const int nLast = m_bDeleteMode ? 1 : econflictColumnPDA;
     m_lstConflicts.SetColumnWidth(nLast, LVSCW_AUTOSIZE_USEHEADER);
+    WidenToHeading(m_lstConflicts.GetSafeHwnd(), nLast);
     m_strPosition.Format(kPositionFormat, m_nIndex, (LPCSTR)m_strOf, m_nTotal);
     UpdateData(FALSE);
 }

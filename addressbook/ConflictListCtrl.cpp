@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "ConflictDialogIds.h"
 #include "ConflictFieldItem.h"
+#include "HeadingWidth.h"
 #include "LanguageLibrary.h"
 
 namespace
@@ -117,12 +118,7 @@ void CConflictListCtrl::SetupColumns(int nMode)
         CRect rcWindow;
         GetWindowRect(&rcWindow);
         const int nWidth = rcWindow.Width();
-        CClientDC dc(this);
-        CFont* pFont = GetFont();
-        CFont* pOldFont = pFont ? dc.SelectObject(pFont) : NULL;
-        const int nMarker = dc.GetTextExtent(LoadResString(IDS_CONFLICT_MARKER) + strGap).cx + 3;
-        if (pOldFont)
-            dc.SelectObject(pOldFont);
+        const int nMarker = HeadingWidth(GetSafeHwnd(), 1);
         SetColumnWidth(0, nWidth / 3 - nMarker);
         SetColumnWidth(1, nMarker);
         SetColumnWidth(2, nWidth / 3);
@@ -133,6 +129,8 @@ void CConflictListCtrl::SetupColumns(int nMode)
         SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
         SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
     }
+    for (int i = 0; i < nColumns; ++i)
+        WidenToHeading(GetSafeHwnd(), i);
 }
 
 int CConflictListCtrl::AddItem(ConflictFieldItem* pItem)

@@ -3,6 +3,7 @@
 #include "AppServices.h"
 #include "ConflictFieldItem.h"
 #include "ContactRecord.h"
+#include "HeadingWidth.h"
 #include "LanguageLibrary.h"
 #include "Registry.h"
 #include "SettingsStore.h"
@@ -371,7 +372,10 @@ BOOL CConflictsDlg::OnInitDialog()
         CHeaderCtrl* pHeader = (CHeaderCtrl*)list.GetHeaderCtrl();
         const int nColumns = pHeader ? Header_GetItemCount(pHeader->GetSafeHwnd()) : 0;
         for (int c = 0; c < kSizedColumns && c < nColumns; ++c)
+        {
             list.SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+            WidenToHeading(list.GetSafeHwnd(), c);
+        }
     }
     if (m_nMode == echangesDeletions)
     {

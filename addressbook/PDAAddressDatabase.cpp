@@ -412,9 +412,12 @@ int CPDAAddressDatabase::GetPDARecords(BYTE* pHandle)
     m_pEngine->LogSection(kSectionGetPDARecords, TRUE);
     const DWORD dwType = SettingsStore::GetConduitType();
     int nResult = 0;
-    if ((dwType == eConduitTypeAddressBook && m_pEngine->m_nDataType == esyncAddress) ||
-        (dwType == eConduitTypeContactManager && m_pEngine->m_nDataType == esyncContact))
+    // Only the "Address Book" type maps categories to books; the "Contact Manager" type
+    // carries the records of every category into its one folder.
+    if (dwType == eConduitTypeAddressBook && m_pEngine->m_nDataType == esyncAddress)
         nResult = ReadPDARecords(pHandle, TRUE) != 0 ? 1 : 0;
+    else if (dwType == eConduitTypeContactManager && m_pEngine->m_nDataType == esyncContact)
+        nResult = ReadPDARecords(pHandle, FALSE) != 0 ? 1 : 0;
     m_pEngine->Log(CString(), kIndentSection);
     return nResult;
 }
@@ -499,7 +502,10 @@ int CPDAAddressDatabase::ReadPDARecords(BYTE* pHandle, BOOL bMappedOnly)
         CategoryEntry* pCategory = NULL;
         CString strBook;
         int bFound = GetCategoryIndex(header.m_sCategory, pRows, &pCategory, strBook, bMappedOnly);
-        if (bMappedOnly && !bFound)
+        // A deleted record keeps no category, and perhaps no data: it is filed all the same,
+        // so that its identifier pairs it with its GroupWise entry.
+        const BOOL bDeleted = (header.m_bAttributes & SYNC_REC_DELETED) != 0;
+        if (bMappedOnly && !bFound && !bDeleted)
         {
             delete pCategory;
             delete pContact;
@@ -515,7 +521,7 @@ int CPDAAddressDatabase::ReadPDARecords(BYTE* pHandle, BOOL bMappedOnly)
         }
         const DWORD dwSize = header.m_dwRecordSize < kRecordBufferSize ? header.m_dwRecordSize : kRecordBufferSize;
         CString strError;
-        if (!pContact->Unpack(pBuffer, dwSize, strError))
+        if ((dwSize > 0 || !bDeleted) && !pContact->Unpack(pBuffer, dwSize, strError))
         {
             strLine.Format(kMalformedRecord, (int)wIndex, (unsigned long)header.m_dwRecordId, (LPCSTR)strError);
             pEngine->Log(strLine, kIndentRecord);

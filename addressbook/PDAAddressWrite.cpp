@@ -461,7 +461,8 @@ int CPDAAddressDatabase::PutAddressBookRecord(SyncRecordEntry* pEntry, int nCoun
         pGW->m_bDone = FALSE;
         pGW->m_pCounterpart = NULL;
         pEntry->m_pCounterpart = NULL;
-        pEntry->m_dwAttributes = 0;
+        // Still deleted: the update pass takes the record off the handheld in this session.
+        pEntry->m_dwAttributes = eattrDeleted;
         return 0;
     }
     if (!(dwAttributes & eattrModified))

@@ -31,6 +31,7 @@ const char kCancelledByUser[] = "*** Synchronization Cancelled By The User ***";
 const char kRoadFailed[] = "*** Synchronization Failed ***";
 const char kStampingSkipped[] =
     "GroupWise links not stamped: the GroupWise records did not all reach the handheld";
+const char kHandheldNotSaved[] = "Error: the handheld database could not be saved; GroupWise links not stamped";
 
 const int kIndentSection = 0;
 const int kIndentDetail = 1;
@@ -195,11 +196,18 @@ CSyncConduitApp::RoadEnd CSyncConduitApp::RunRoadSteps(HotSyncProperties& props,
     database.PutPDARecordsToGroupWise(pHandle, kWriteFlag);
     YieldToSync(NULL);
     // After a failed handheld write the GroupWise side keeps its old links, so that no
-    // change that never reached the handheld is stamped as carried.
-    if (nToHandheld == 0)
-        UpdateGWRecords();
-    else
+    // change that never reached the handheld is stamped as carried. The handheld keeps what
+    // a session wrote only once the database is closed: it is saved (closed and opened
+    // again) before GroupWise is told which handheld records its entries are linked to.
+    if (nToHandheld != 0)
         pEngine->Log(kStampingSkipped, kIndentDetail);
+    else if (database.ClosePDADatabase(pHandle) != 0 || database.OpenPDADatabase(props, pHandle) != 0)
+    {
+        pEngine->Log(kHandheldNotSaved, kIndentDetail);
+        return eroadFailed;
+    }
+    else
+        UpdateGWRecords();
     YieldToSync(NULL);
     database.UpdatePDARecords(pHandle);
     if (SettingsStore::GetResolveAddresses())

@@ -4,6 +4,7 @@
 set -euo pipefail
 demo=$1
 user=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$KW_BIN"
 name="Talqo Quillhaven - Address Book"
 env_key="HKCU\\Software\\Talqo\\GroupWise\\Quillhaven\\Palm\\$user\\Address Book\\Environment"
@@ -27,16 +28,35 @@ for f in KWCOND.dll KWCONDUS.dll KWCLNT.dll KWCLNTUS.dll afxlite.dll libstdc++-6
 done
 "$KW_WINE" "$bin/hotsync.exe" --register addr "$name" "$(winepath -w "$demo/conduit/KWCOND.dll")" AddressDB
 
-if [ -x "$bin/gwmailbox.exe" ] || [ -f "$bin/gwmailbox.exe" ]; then
-  "$KW_WINE" "$bin/gwmailbox.exe" new "$(winepath -w "$demo/mailbox/demo.json")" --user demo \
-       --name "Demo User" --entries 5 --items 5 && echo "mailbox: $demo/mailbox/demo.json"
-fi
+mailbox="$demo/mailbox/demo.json"
+perl "$root/scripts/demo-data.pl" mailbox "$mailbox" demo
+"$KW_WINE" reg add "$env_key" /v "Login Caching Path" /t REG_SZ /d "$(winepath -w "$demo/mailbox")" /f >/dev/null
+# "Handheld wins": a conflict goes the way of the handheld, and no dialog waits for a user.
+"$KW_WINE" reg add "$env_key" /v "Conflict Type" /t REG_DWORD /d 3 /f >/dev/null
 
-for run in 1 2; do
+session() {
   echo
-  echo "=== HotSync session $run ==="
+  echo "=== HotSync session $1: $2 ==="
+  "$KW_WINE" "$bin/gwmailbox.exe" fold "$(winepath -w "$mailbox")" >/dev/null 2>&1 || true
+  perl "$root/scripts/demo-data.pl" snapshot "$demo/handheld" "$mailbox" "$demo/before.txt"
   "$KW_WINE" "$bin/hotsync.exe" "$hh" --conduit "$name" 2>&1 | tr -d '\r' || true
-done
+  "$KW_WINE" "$bin/gwmailbox.exe" fold "$(winepath -w "$mailbox")" >/dev/null 2>&1 || true
+  perl "$root/scripts/demo-data.pl" snapshot "$demo/handheld" "$mailbox" "$demo/after.txt"
+  echo "--- what moved"
+  perl "$root/scripts/demo-data.pl" moved "$demo/before.txt" "$demo/after.txt"
+}
+
+session 1 "the handheld's address books are read"
+# The user maps two handheld categories to GroupWise address books.
+map_key="HKCU\\Software\\Talqo\\GroupWise\\Quillhaven\\Palm\\$user\\Address Book\\Address Book Map"
+"$KW_WINE" reg add "$map_key" /v Business /t REG_SZ /d "Personal Address Book" /f >/dev/null
+"$KW_WINE" reg add "$map_key" /v Personal /t REG_SZ /d "Friends" /f >/dev/null
+session 2 "first synchronization of the mapped categories"
+echo
+echo "=== Changes between the sessions ==="
+perl "$root/scripts/demo-data.pl" change-handheld "$demo/handheld"
+perl "$root/scripts/demo-data.pl" change-mailbox "$mailbox"
+session 3 "two-way synchronization with changes on both sides"
 
 echo
 echo "=== Handheld address books stored for $user ==="
@@ -48,10 +68,10 @@ echo "=== Time of the last successful session stored for $user ==="
 "$KW_WINE" reg query "$env_key" /v "Last Connection" 2>/dev/null | tr -d '\r' | grep REG_SZ || echo "(none)"
 
 echo
-echo "=== Session logs ==="
-for f in "$demo/conduit/Logs/Address Book"/*.txt; do
-  [ -f "$f" ] || continue
-  echo "--- $(basename "$f")"
-  tr -d '\r' < "$f"
-done
+echo "=== Session log of the last session ==="
+last=$(ls "$demo/conduit/Logs/Address Book"/*.txt 2>/dev/null | sort | tail -1 || true)
+if [ -n "$last" ]; then
+  echo "--- $(basename "$last")"
+  tr -d '\r' < "$last"
+fi
 "$KW_WINE" "$bin/hotsync.exe" --unregister addr >/dev/null 2>&1 || true

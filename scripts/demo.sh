@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# make demo: two HotSync sessions of the "Address Book" conduit between a sample handheld
-# and a sample mailbox, made fresh in demo/. Does all its set-up on a fresh machine.
+# make demo: HotSync sessions of the "Address Book" conduit between a sample handheld and a
+# sample mailbox, made fresh in demo/: the address books are read, the mapped categories
+# synchronized, and after changes on both sides (one of them a conflict) synchronized
+# again, with what moved printed after each session. Does all its set-up on a fresh machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 demo="$root/demo"

@@ -1,8 +1,11 @@
-// Benchmark of the address-book read and compare passes: N handheld records against N
-// GroupWise entries, linked pairs with some changes on either side. For each size it
-// prints the time of the passes beside the floor, the time the stand-ins alone take to
-// deliver the same records (open and read every handheld record; log in and walk every
-// entry with its fields), and the peak memory. Goals: the passes take at most twice the
+// Benchmark of a two-way "Address Book" HotSync: N handheld records against N GroupWise
+// entries, linked pairs, a quarter of them changed on the handheld and another quarter in
+// GroupWise. The whole session runs as the HotSync Manager runs it (OpenConduit of the
+// conduit's application object, in this process), beside the floor: the stand-ins alone
+// reading the same records and writing the same changes (every handheld record read, the
+// changed ones written and the database saved; every entry walked with its fields, the
+// handheld changes and the link revisions written), with no conduit logic. For each size
+// it prints both times and the peak memory. Goals: the session takes at most twice the
 // floor, and ten times the records at most eleven times the time. A handheld database
 // counts its records in 16 bits, so the tenfold step is measured from 6,500 to 65,000
 // records. Exit code 1 when a goal is missed.
@@ -31,6 +34,7 @@
 #include "PDAAddressDatabase.h"
 #include "Registry.h"
 #include "SettingsStore.h"
+#include "SyncConduitApp.h"
 #include "SyncEngine.h"
 #include "SyncTypes.h"
 
@@ -39,11 +43,24 @@ namespace
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-const char kSettingsRoot[] = "Software\\Talqo\\GroupWise\\Quillhaven\\Palm\\Bench";
-const char kSettingsKey[] = "Software\\Talqo\\GroupWise\\Quillhaven\\Palm\\Bench\\Address Book\\";
+const char kUser[] = "Bench User"; // the handheld user, whose settings the session reads
+const char kGWUser[] = "bench";
+const char kSettingsRoot[] = "Software\\Talqo\\GroupWise\\Quillhaven\\Palm\\Bench User";
+const char kSettingsKey[] = "Software\\Talqo\\GroupWise\\Quillhaven\\Palm\\Bench User\\Address Book\\";
+const char kConduitName[] = "Talqo Quillhaven - Address Book";
 const char kBook[] = "Personal Address Book";
-const char kUser[] = "bench";
-const int kRounds = 3;
+const char kHandheldNote[] = "changed on the handheld";
+const char kDatabase[] = "AddressDB";
+const DWORD kCreator = 0x61646472; // 'addr'
+const DWORD kType = 0x44415441;    // 'DATA'
+const int kDefaultRounds = 3; // KW_BENCH_ROUNDS sets another number
+const int kCategoryCount = 16;
+const int kCategoryLabelSize = 16;
+const int kCategoryBlockSize = 2 + kCategoryCount * kCategoryLabelSize + kCategoryCount + 2;
+
+// A quarter of the pairs changed on each side, none on both.
+bool HandheldChanged(size_t i) { return i % 4 == 1; }
+bool GroupWiseChanged(size_t i) { return i % 4 == 2; }
 
 double Ms(Clock::time_point since)
 {
@@ -78,14 +95,30 @@ struct Var
     ~Var() { VariantClear(&v); }
 };
 
-// The handheld folder's Address Book: n records in category 1; every tenth changed.
-std::vector<DWORD> WriteHandheld(long n)
+// The handheld folder: handheld.ini and the Address Book with n records in "Business".
+std::vector<DWORD> WriteHandheld(const std::string& folder, long n)
 {
+    std::ofstream(folder + "\\handheld.ini", std::ios::binary)
+        << "[User]\r\nName=" << kUser << "\r\nUserID=7\r\nLastSyncTime=2026-03-07 12:30:00\r\n"
+        << "[System]\r\nRomVersion=4.1\r\n";
     SyncCreateDbInfo info = {};
-    info.m_dwCreator = 0x61646472;
-    info.m_dwType = 0x44415441;
-    strcpy(info.m_szName, "AddressDB");
+    info.m_dwCreator = kCreator;
+    info.m_dwType = kType;
+    strcpy(info.m_szName, kDatabase);
     SyncCreateDB(&info);
+    BYTE block[kCategoryBlockSize] = {0};
+    const char* const categories[] = {"Unfiled", "Business"};
+    for (int i = 0; i < 2; ++i)
+    {
+        strcpy(reinterpret_cast<char*>(block + 2 + i * kCategoryLabelSize), categories[i]);
+        block[2 + kCategoryCount * kCategoryLabelSize + i] = static_cast<BYTE>(i);
+    }
+    block[2 + kCategoryCount * kCategoryLabelSize + kCategoryCount] = 2;
+    SyncBlockInfo appInfo = {};
+    strcpy(appInfo.m_szName, kDatabase);
+    appInfo.m_wBufferSize = appInfo.m_wBytes = sizeof block;
+    appInfo.m_pBuffer = block;
+    SyncWriteDBAppInfoBlock(info.m_bFileHandle, &appInfo);
     std::vector<BYTE> buffer(kRecordBufferSize);
     std::vector<DWORD> ids;
     for (long i = 0; i < n; ++i)
@@ -94,16 +127,15 @@ std::vector<DWORD> WriteHandheld(long n)
         const std::string s = std::to_string(i);
         record.m_strLastName = ("Last " + s).c_str();
         record.m_strFirstName = ("First " + s).c_str();
-        record.m_strCompany = ("Company " + s).c_str();
         record.m_nPhoneLabel[0] = 0;
         record.m_nPhoneLabel[4] = 4;
         record.m_strPhone[0] = ("555-" + s).c_str();
         record.m_strPhone[4] = ("c" + s + "@example.org").c_str();
-        record.m_strNote = (i % 10 == 3 ? "changed on the handheld" : "note");
+        record.m_strNote = HandheldChanged(i) ? kHandheldNote : "note";
         record.Pack(&info.m_bFileHandle, buffer.data(), 0);
         SyncRawRecord& rec = record.RawRecordHeader;
         rec.m_sCategory = 1;
-        rec.m_bAttributes = i % 10 == 3 || i % 100 == 7 ? 0x40 : 0;
+        rec.m_bAttributes = HandheldChanged(i) ? 0x40 : 0;
         SyncWriteRec(&rec);
         ids.push_back(rec.m_dwRecordId);
     }
@@ -111,38 +143,49 @@ std::vector<DWORD> WriteHandheld(long n)
     return ids;
 }
 
-// The mailbox: one personal book whose entries are linked to the handheld records; every
-// tenth changed in GroupWise, and some changed on both sides.
+// The mailbox: one book whose entries are linked to the handheld records, a quarter of
+// them changed in GroupWise since they were stamped.
 void WriteMailbox(const std::string& path, const std::vector<DWORD>& ids)
 {
     json entries = json::array();
     for (size_t i = 0; i < ids.size(); ++i)
     {
         const std::string s = std::to_string(i);
-        const bool bChanged = i % 10 == 5 || i % 100 == 7;
+        const bool bChanged = GroupWiseChanged(i);
         entries.push_back({{"name", "First " + s + " Last " + s}, {"email", "c" + s + "@example.org"}, {"kind", 1},
                            {"changes", bChanged ? 6 : 4},
                            {"fields", {{"Last Name", "Last " + s}, {"First Name", "First " + s},
-                                       {"Office Phone Number", "555-" + s}, {"Comments", bChanged ? "edited" : "note"},
+                                       {"Office Phone Number", (bChanged ? "555-9-" : "555-") + s},
+                                       {"E-Mail Address", "c" + s + "@example.org"}, {"Comments", "note"},
                                        {"PDA Record ID", std::to_string(ids[i])}, {"PDA Revision Number", "4"}}}});
     }
     json defs = json::array();
     for (const char* pszName : {"Last Name", "First Name", "Office Phone Number", "E-Mail Address", "Comments",
                                 "PDA Record ID", "PDA Revision Number"})
         defs.push_back({{"name", pszName}, {"type", 1}});
-    json doc = {{"account", {{"userId", kUser}, {"displayName", "Bench"}}},
+    json doc = {{"account", {{"userId", kGWUser}, {"displayName", "Bench"}}},
                 {"root", {{"fid", "1."}, {"name", "Bench"}, {"type", 2}, {"folders", json::array()}}},
                 {"addressBooks", json::array({{{"name", kBook}, {"kind", 1}, {"fieldDefinitions", defs},
                                                {"entries", entries}}})}};
     std::ofstream(path, std::ios::binary) << doc.dump();
 }
 
-// The floor: what the stand-ins alone take to deliver the records.
-double Floor(const std::string& folder, long* pnRecords, long* pnEntries)
+void WriteSettings(const std::string& folder)
 {
-    Clock::time_point start = Clock::now();
-    BYTE bHandle = 0;
-    SyncOpenDB("AddressDB", 0, &bHandle, SYNC_OPEN_READ);
+    DeleteRegKeyTree(kSettingsRoot, HKEY_CURRENT_USER);
+    const CString strEnv = CString(kSettingsKey) + "Environment";
+    SetRegString(strEnv, "Login User ID", kGWUser, HKEY_CURRENT_USER);
+    SetRegString(strEnv, "Login Caching Path", folder.c_str(), HKEY_CURRENT_USER);
+    SetRegNumber(strEnv, "Limit Items", 0, HKEY_CURRENT_USER);
+    SetRegNumber(CString(kSettingsKey) + "Palm Address Books", "Unfiled", 0, HKEY_CURRENT_USER);
+    SetRegNumber(CString(kSettingsKey) + "Palm Address Books", "Business", 1, HKEY_CURRENT_USER);
+    SetRegString(CString(kSettingsKey) + "Address Book Map", "Business", kBook, HKEY_CURRENT_USER);
+}
+
+// Calls f with each record of the open database in index order; the number of records.
+template <class F>
+long ForEachRecord(BYTE bHandle, F f)
+{
     std::vector<BYTE> buffer(kRecordBufferSize);
     long nRecords = 0;
     for (WORD i = 0;; ++i)
@@ -155,7 +198,41 @@ double Floor(const std::string& folder, long* pnRecords, long* pnEntries)
         if (SyncReadRecordByIndex(&rec) != SYNCERR_NONE)
             break;
         ++nRecords;
+        f(i, rec);
     }
+    return nRecords;
+}
+
+// Sets a field of an entry's field collection to a text.
+void PutField(IGWFields* fields, const wchar_t* pszName, const std::wstring& value)
+{
+    IUnknown* u = nullptr;
+    Var name(pszName), type(1L);
+    fields->Item(name.v, type.v, &u);
+    IGWField* field = As<IGWField>(u, IID_IGWField);
+    if (!field)
+        return;
+    Var text(value);
+    field->put_Value(text.v);
+    field->Release();
+}
+
+// The floor: the stand-ins alone reading every record and entry and writing the changes
+// that the session writes.
+double Floor(const std::string& folder, long* pnRecords, long* pnEntries)
+{
+    Clock::time_point start = Clock::now();
+    BYTE bHandle = 0;
+    SyncOpenDB(kDatabase, 0, &bHandle, SYNC_OPEN_READ | SYNC_OPEN_WRITE);
+    const long nRecords = ForEachRecord(bHandle, [](WORD i, SyncRawRecord& rec) {
+        // A GroupWise change written to the handheld, a handheld change written back clean.
+        if (HandheldChanged(i) || GroupWiseChanged(i))
+        {
+            rec.m_bAttributes = 0;
+            rec.m_sCategory = 1;
+            SyncWriteRec(&rec);
+        }
+    });
     SyncCloseDB(bHandle);
 
     IGWApplication* app = nullptr;
@@ -201,6 +278,11 @@ double Floor(const std::string& folder, long* pnRecords, long* pnEntries)
             VariantClear(&v);
             field->Release();
         }
+        const size_t n = size_t(i - 1);
+        if (HandheldChanged(n))
+            PutField(fields, L"Comments", L"changed on the handheld");
+        if (HandheldChanged(n) || GroupWiseChanged(n))
+            PutField(fields, L"PDA Revision Number", std::to_wstring(changes + 1));
         fields->Release();
         e->Release();
     }
@@ -214,62 +296,48 @@ double Floor(const std::string& folder, long* pnRecords, long* pnEntries)
     return Ms(start);
 }
 
-struct Passes
+void PALM_CALL Progress(const char*)
 {
-    double msConnect, msHandheld, msGroupWise, msCompare;
-    long nHandheld, nGroupWise, nItems;
-    double Total() const { return msConnect + msHandheld + msGroupWise + msCompare; }
+}
+
+struct Session
+{
+    double ms;
+    long nResult;
+    long nLeftModified; // handheld records still marked modified afterwards
 };
 
-Passes RunPasses(const std::string& folder)
+// One HotSync session of the conduit, as the HotSync Manager opens it.
+Session RunSession(CSyncConduitApp& app, const std::string& folder)
 {
-    Passes p = {};
-    SettingsStore::ResetToDefaults();
-    SettingsStore::SetSettingsKey(kSettingsKey);
-    SettingsStore::SetConduitType(eConduitTypeAddressBook);
-    SettingsStore::SetLoginUserID(kUser);
-    SettingsStore::SetLoginCachingPath(folder.c_str());
-    SettingsStore::SetLimitItems(0);
-    SetRegString(CString(kSettingsKey) + "Address Book Map", "Business", kBook, HKEY_CURRENT_USER);
+    HotSyncProperties props = {};
+    HotSyncDbEntry entry = {};
+    props.m_dwSyncType = HOTSYNC_TYPE_FAST;
+    strcpy(props.m_szPathName, folder.c_str());
+    strcpy(props.m_szLocalName, kConduitName);
+    strcpy(props.m_szUserName, kUser);
+    props.m_dwCreator = kCreator;
+    strcpy(entry.m_szName, kDatabase);
+    entry.m_dwCreator = kCreator;
+    entry.m_dwType = kType;
+    props.m_pszRemoteName[0] = entry.m_szName;
+    props.m_pRemoteDbList = &entry;
+    props.m_dwRemoteCount = 1;
+    props.m_dwDbType = kType;
 
-    CSyncEngine engine;
-    engine.m_bActive = 1;
-    engine.m_nDataType = esyncAddress;
-    engine.m_nConflictType = esyncPrompt;
-    engine.EnsurePDAAddressBookList();
-    engine.m_pPDAAddressBookList->SetAt("Unfiled", new CategoryEntry("Unfiled", 0));
-    engine.m_pPDAAddressBookList->SetAt("Business", new CategoryEntry("Business", 1));
-    HotSyncProperties* pProps = nullptr;
-    int nKind = 0;
-    CPDAAddressDatabase db(&engine, pProps, nKind);
-    engine.StartSync();
-
+    Session session = {};
     Clock::time_point start = Clock::now();
-    engine.ConnectToGroupWise(0);
-    p.msConnect = Ms(start);
+    session.nResult = app.OpenConduit(&Progress, props);
+    session.ms = Ms(start);
 
-    start = Clock::now();
     BYTE bHandle = 0;
-    SyncOpenDB("AddressDB", 0, &bHandle, SYNC_OPEN_READ);
-    db.GetPDARecords(&bHandle);
+    SyncOpenDB(kDatabase, 0, &bHandle, SYNC_OPEN_READ);
+    ForEachRecord(bHandle, [&](WORD, const SyncRawRecord& rec) {
+        if (rec.m_bAttributes & 0x40)
+            ++session.nLeftModified;
+    });
     SyncCloseDB(bHandle);
-    p.msHandheld = Ms(start);
-
-    start = Clock::now();
-    engine.GetGWAddressBookRecords();
-    p.msGroupWise = Ms(start);
-
-    start = Clock::now();
-    int nItems = 0;
-    engine.ComparePDARecords(&nItems);
-    engine.CompareGWRecords(&nItems);
-    p.msCompare = Ms(start);
-
-    p.nHandheld = (long)engine.m_pPDARecordMap->GetCount();
-    p.nGroupWise = (long)engine.m_pGWRecordMap->GetCount();
-    p.nItems = nItems;
-    engine.EndSync();
-    return p;
+    return session;
 }
 
 void RemoveFolder(const std::string& path)
@@ -286,50 +354,57 @@ void RemoveFolder(const std::string& path)
     RemoveDirectoryA(path.c_str());
 }
 
+// Both sides made afresh in an empty folder, the settings written.
+void MakeSides(const std::string& folder, long n)
+{
+    RemoveFolder(folder);
+    CreateDirectoryA(folder.c_str(), NULL);
+    WriteMailbox(folder + "\\" + kGWUser + ".json", WriteHandheld(folder, n));
+    WriteSettings(folder);
+}
+
 struct Result
 {
-    double msFloor, msPasses;
+    double msFloor, msSession;
 };
 
-Result Run(long n)
+Result Run(CSyncConduitApp& app, long n)
 {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     const std::string folder = std::string(temp) + "kwbench-ab-" + std::to_string(n) + "-" +
                                std::to_string(GetCurrentProcessId());
-    RemoveFolder(folder);
-    CreateDirectoryA(folder.c_str(), NULL);
     SetEnvironmentVariableA("HOTSYNC_HANDHELD_DIR", folder.c_str());
-    WriteMailbox(folder + "\\" + kUser + ".json", WriteHandheld(n));
-
-    std::printf("%ld handheld records against %ld GroupWise entries\n", n, n);
+    std::printf("%ld handheld records against %ld GroupWise entries, %ld changed on each side\n", n, n, n / 4);
     long nRecords = 0, nEntries = 0;
-    // Floor and passes in turn, three rounds; the best of each counts, as the machine's
-    // load varies from moment to moment.
+    // Floor and session in turn, each on sides made afresh, some rounds; the best of each
+    // counts, as the machine's load varies from moment to moment.
     double msFloor = 0;
-    Passes p = {};
-    for (int nRound = 0; nRound < kRounds; ++nRound)
+    Session best = {};
+    const char* pszRounds = getenv("KW_BENCH_ROUNDS");
+    const int nRounds = pszRounds && atoi(pszRounds) > 0 ? atoi(pszRounds) : kDefaultRounds;
+    for (int nRound = 0; nRound < nRounds; ++nRound)
     {
-        double ms = Floor(folder, &nRecords, &nEntries);
+        MakeSides(folder, n);
+        const double ms = Floor(folder, &nRecords, &nEntries);
+        MakeSides(folder, n);
+        const Session session = RunSession(app, folder);
         if (getenv("KW_BENCH_VERBOSE"))
-            std::printf("  live objects after the floor %ld\n", (long)GwStandInLiveObjects());
-        Passes round = RunPasses(folder);
-        if (getenv("KW_BENCH_VERBOSE"))
-            std::printf("  round %d: floor %.1f ms, passes %.1f ms (connect %.1f), live objects %ld\n", nRound + 1, ms,
-                        round.Total(), round.msConnect, (long)GwStandInLiveObjects());
+            std::printf("  round %d: floor %.1f ms, session %.1f ms, live objects %ld\n", nRound + 1, ms, session.ms,
+                        (long)GwStandInLiveObjects());
         if (nRound == 0 || ms < msFloor)
             msFloor = ms;
-        if (nRound == 0 || round.Total() < p.Total())
-            p = round;
+        if (nRound == 0 || session.ms < best.ms)
+            best = session;
     }
-    std::printf("  floor: stand-ins deliver %ld records and %ld entries  %9.1f ms\n", nRecords, nEntries, msFloor);
-    std::printf("  passes: connect %.1f ms, handheld read %.1f ms, GroupWise read %.1f ms, compare %.1f ms\n",
-                p.msConnect, p.msHandheld, p.msGroupWise, p.msCompare);
-    std::printf("  passes total %9.1f ms = %.2f x floor; %ld + %ld records filed, %ld items; peak working set %.1f MB\n",
-                p.Total(), p.Total() / msFloor, p.nHandheld, p.nGroupWise, p.nItems, PeakMB());
+    std::printf("  floor: stand-ins read %ld records and %ld entries and write the changes  %9.1f ms\n", nRecords,
+                nEntries, msFloor);
+    std::printf("  session: OpenConduit %ld, %ld handheld records left modified  %9.1f ms = %.2f x floor; "
+                "peak working set %.1f MB\n",
+                best.nResult, best.nLeftModified, best.ms, best.ms / msFloor, PeakMB());
     SetEnvironmentVariableA("HOTSYNC_HANDHELD_DIR", NULL);
     RemoveFolder(folder);
-    return {msFloor, p.Total()};
+    return {msFloor, best.ms};
 }
 } // namespace
 
@@ -338,29 +413,28 @@ int main(int argc, char** argv)
     const long n = argc > 1 ? std::atol(argv[1]) : 10000;
     const long nStep = argc > 2 ? std::atol(argv[2]) : 6500;
     CoInitialize(nullptr);
+    static CSyncConduitApp s_app;
     InstallConduitYield();
     LoadLanguageDll(GetLanguageDllPath("KWCOND", "US"));
-    DeleteRegKeyTree(kSettingsRoot, HKEY_CURRENT_USER);
 
-    Result main = Run(n);
-    Result small = Run(nStep);
-    Result large = Run(nStep * 10);
+    Result main = Run(s_app, n);
+    Result small = Run(s_app, nStep);
+    Result large = Run(s_app, nStep * 10);
     DeleteRegKeyTree(kSettingsRoot, HKEY_CURRENT_USER);
-    SettingsStore::SetSettingsKey(CString());
 
     bool bOk = true;
     const Result* results[] = {&main, &small, &large};
     const long sizes[] = {n, nStep, nStep * 10};
     for (int i = 0; i < 3; ++i)
     {
-        const bool bMet = results[i]->msPasses <= 2 * results[i]->msFloor;
+        const bool bMet = results[i]->msSession <= 2 * results[i]->msFloor;
         bOk = bOk && bMet;
-        std::printf("goal: %ld records, passes at most 2 x floor: %.2f x, %s\n", sizes[i],
-                    results[i]->msPasses / results[i]->msFloor, bMet ? "met" : "MISSED");
+        std::printf("goal: %ld records, session at most 2 x floor: %.2f x, %s\n", sizes[i],
+                    results[i]->msSession / results[i]->msFloor, bMet ? "met" : "MISSED");
     }
-    const bool bGrowthOk = large.msPasses <= 11 * small.msPasses;
+    const bool bGrowthOk = large.msSession <= 11 * small.msSession;
     std::printf("goal: %ld records at most 11 x the time of %ld: %.2f x, %s\n", nStep * 10, nStep,
-                large.msPasses / small.msPasses, bGrowthOk ? "met" : "MISSED");
+                large.msSession / small.msSession, bGrowthOk ? "met" : "MISSED");
     CoUninitialize();
     return bOk && bGrowthOk ? 0 : 1;
 }

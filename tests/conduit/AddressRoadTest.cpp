@@ -145,6 +145,14 @@ protected:
         CoUninitialize();
     }
 
+    // Both sides as the fixture made them, for a case after one that synchronized them.
+    void ResetSides()
+    {
+        DeleteFileA(m_folder.File("jdoe.json.journal").c_str());
+        std::ofstream(m_folder.File("jdoe.json"), std::ios::binary | std::ios::trunc) << kMailbox;
+        SyncDeleteDB("AddressDB", 0);
+        CreateAddressBook();
+    }
     // The handheld Address Book: two records in Business (the mapped category, one of them
     // linked to "Anna Lee"), one in Personal, one unfiled.
     void CreateAddressBook()
@@ -441,6 +449,7 @@ TEST_F(AddressRoadTest, EachWayOutEndsAsSuccessCancelOrFailure)
         DeleteFileA(m_folder.File("session.log").c_str());
         DeleteFileA(m_folder.File("HotSync.log").c_str());
         DeleteFileA(m_folder.File("handheld.ini").c_str());
+        ResetSides();
         SettingsStore::SetConfirmRecordAdd(0);
         SettingsStore::SetLimitItems(0);
         SettingsStore::SetLoginUserID("jdoe");

@@ -55,6 +55,7 @@ TEST_F(ConflictListTest, CellAndHeadingClicksPickTheColumnThatCounts)
         EXPECT_EQ("Neither   ", Heading(hList, 1));
         EXPECT_EQ("GroupWise   ", Heading(hList, 2));
         EXPECT_EQ("Handheld", Heading(hList, 3));
+        EXPECT_EQ(std::vector<std::string>(), CutHeadings(hList));
         ASSERT_EQ(2, RowCount(hList)); // last name and work phone
         ConflictFieldItem* pLast = (ConflictFieldItem*)ItemData(hList, 0);
         ConflictFieldItem* pPhone = (ConflictFieldItem*)ItemData(hList, 1);
@@ -114,6 +115,7 @@ TEST_F(ConflictListTest, DeleteLayoutShowsLabelsAndGroupWiseValuesOnly)
         HWND hList = GetDlgItem(hDlg, IDC_CONFLICT_LIST);
         EXPECT_EQ(2, ColumnCount(hList));
         EXPECT_EQ("GroupWise   ", Heading(hList, 1));
+        EXPECT_EQ(std::vector<std::string>(), CutHeadings(hList));
         // A group: its name, work phone, e-mail and note.
         ASSERT_EQ(4, RowCount(hList));
         EXPECT_EQ("Name", ItemText(hList, 0, 0));
@@ -220,4 +222,39 @@ TEST_F(ConflictListTest, OpenDialogsKeepTheConnectionAlive)
     EXPECT_EQ(0x40u, pGW->m_dwAttributes);
     EXPECT_EQ(0x40u, pPDA->m_dwAttributes);
     EXPECT_EQ("Lee", GWValue(pGW, 0));
+}
+
+// Shows the record conflict dialog and its detail dialog for a screenshot of the display:
+// writes KW_SHOT_DIR\ready-N and waits for KW_SHOT_DIR\done-N before it goes on.
+TEST_F(ConflictListTest, DISABLED_ShowConflictDialogsForScreenshots)
+{
+    char szDir[MAX_PATH] = "";
+    ASSERT_NE(0u, GetEnvironmentVariableA("KW_SHOT_DIR", szDir, sizeof(szDir)));
+    const std::string strDir = szDir;
+    CCountdown::SetSecondLength(1000); // the display is drawn while the thread waits
+    int nShot = 0;
+    auto shoot = [&] {
+        const std::string strIndex = std::to_string(nShot++);
+        CloseHandle(CreateFileA((strDir + "\\ready-" + strIndex).c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0,
+                                NULL));
+        WaitFor([&] { return GetFileAttributesA((strDir + "\\done-" + strIndex).c_str()) != INVALID_FILE_ATTRIBUTES; },
+                60000);
+    };
+    SyncRecordEntry* pGW = GW("Anna Lee");
+    SyncRecordEntry* pPDA = PDA(300, "Anna", "Leigh", pGW);
+    pPDA->m_pContact->m_strPhone[0] = "555-9999";
+    pPDA->m_pContact->m_strNote = "Met at the spring fair in Lisbon";
+    std::unique_ptr<CConflictDlg> pDlg(NewDialog(pGW, pPDA));
+    WithUser(kConflictCaption, [&](HWND hDlg) {
+        RedrawWindow(hDlg, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shoot();
+        Click(hDlg, IDC_CONFLICT_DETAIL);
+        HWND hDetail = WaitForDialog(GetWindowThreadProcessId(hDlg, NULL), kDetailCaption);
+        ASSERT_NE(nullptr, hDetail);
+        RedrawWindow(hDetail, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shoot();
+        Click(hDetail, IDOK);
+        WaitFor([&] { return !IsWindow(hDetail); });
+        Click(hDlg, IDC_CONFLICT_SKIP);
+    }, [&] { return pDlg->RunModal(); });
 }

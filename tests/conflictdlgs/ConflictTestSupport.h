@@ -192,6 +192,30 @@ inline std::string Heading(HWND hList, int nColumn)
     return sz;
 }
 
+// The headings of a report list that its header draws cut: the header keeps a margin of
+// its own on both sides of the text.
+inline std::vector<std::string> CutHeadings(HWND hList)
+{
+    std::vector<std::string> cut;
+    HWND hHeader = (HWND)SendMessageA(hList, LVM_GETHEADER, 0, 0);
+    int nMargin = (int)SendMessageA(hHeader, HDM_GETBITMAPMARGIN, 0, 0);
+    if (nMargin <= 0)
+        nMargin = 6;
+    HDC hDC = GetDC(hHeader);
+    HGDIOBJ hOld = SelectObject(hDC, (HFONT)SendMessageA(hHeader, WM_GETFONT, 0, 0));
+    for (int c = 0; c < ColumnCount(hList); ++c)
+    {
+        const std::string heading = Heading(hList, c);
+        SIZE size = {};
+        GetTextExtentPoint32A(hDC, heading.c_str(), (int)heading.size(), &size);
+        if (size.cx + 2 * nMargin > (int)SendMessageA(hList, LVM_GETCOLUMNWIDTH, c, 0))
+            cut.push_back(heading);
+    }
+    SelectObject(hDC, hOld);
+    ReleaseDC(hHeader, hDC);
+    return cut;
+}
+
 inline void ClickAt(HWND hWnd, int x, int y)
 {
     PostMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));

@@ -130,6 +130,8 @@ TEST_F(PendingChangesTest, ListsTheGivenRecordsAndOKAppliesTheChecks)
                 gwRows.push_back(Row(hGW, r));
             for (int r = 0; r < RowCount(hPDA); ++r)
                 pdaRows.push_back(Row(hPDA, r));
+            EXPECT_EQ(std::vector<std::string>(), CutHeadings(hGW));
+            EXPECT_EQ(std::vector<std::string>(), CutHeadings(hPDA));
             gwCount = Text(GetDlgItem(hDlg, IDC_CHANGES_GW_COUNT));
             pdaCount = Text(GetDlgItem(hDlg, IDC_CHANGES_PDA_COUNT));
             bAllChecked = Checked(hGW, 0) && Checked(hGW, 1) && Checked(hPDA, 0) && Checked(hPDA, 1);

@@ -36,14 +36,16 @@ std::string Quote(const std::string& arg)
     return "\"" + arg + "\"";
 }
 
-struct HandheldScope
+}
+
+HandheldScope::HandheldScope(const std::string& dir)
 {
-    explicit HandheldScope(const std::string& dir)
-    {
-        SetEnvironmentVariableA(kHandheldVariable, dir.c_str());
-    }
-    ~HandheldScope() { SetEnvironmentVariableA(kHandheldVariable, NULL); }
-};
+    SetEnvironmentVariableA(kHandheldVariable, dir.c_str());
+}
+
+HandheldScope::~HandheldScope()
+{
+    SetEnvironmentVariableA(kHandheldVariable, NULL);
 }
 
 std::string BinFolder()
@@ -304,12 +306,18 @@ BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam)
 RunResult RunHotSync(const std::vector<std::string>& args, const Driver& driver,
                      DWORD dwTimeoutMs)
 {
+    return RunProgram(BinFolder() + "\\hotsync.exe", args, driver, dwTimeoutMs);
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const Driver& driver, DWORD dwTimeoutMs)
+{
     RunResult result = {DWORD(-1), std::string()};
     std::string outPath = NewTempFolder("out") + "\\stdout.txt";
     SECURITY_ATTRIBUTES sa = {sizeof(sa), NULL, TRUE};
     HANDLE hOut = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    std::string cmd = Quote(BinFolder() + "\\hotsync.exe");
+    std::string cmd = Quote(program);
     for (const std::string& a : args)
         cmd += " " + Quote(a);
     STARTUPINFOA si;
@@ -349,6 +357,8 @@ RunResult RunHotSync(const std::vector<std::string>& args, const Driver& driver,
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     result.strOutput = ReadFile(outPath);
+    if (result.strOutput.empty())
+        result.strOutput = "(no output; exit code " + std::to_string(result.dwExitCode) + ")";
     RemoveTree(outPath.substr(0, outPath.find_last_of('\\')));
     return result;
 }

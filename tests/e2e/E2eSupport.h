@@ -23,6 +23,13 @@ void WriteFile(const std::string& path, const std::string& text);
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern);
 std::vector<std::string> SplitLines(const std::string& text);
 
+// The handheld folder of SYNC20.dll calls made by this process, for a scope.
+struct HandheldScope
+{
+    explicit HandheldScope(const std::string& dir);
+    ~HandheldScope();
+};
+
 // A handheld folder with handheld.ini; databases are made through SYNC20.dll.
 struct Handheld
 {
@@ -101,6 +108,9 @@ struct RunResult
 
 RunResult RunHotSync(const std::vector<std::string>& args, const Driver& driver = Driver(),
                      DWORD dwTimeoutMs = 120000);
+// Any program of ours, with its output gathered in the result.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const Driver& driver = Driver(), DWORD dwTimeoutMs = 120000);
 
 // Window helpers for drivers.
 HWND FindChild(HWND hParent, int nId, bool bVisibleOnly = true);

@@ -300,10 +300,12 @@ TEST_F(WritePassesTest, HandheldChangesReachGroupWise)
     EXPECT_EQ(0u, pAcme->m_dwAttributes);
     EXPECT_FALSE(pAcme->m_bDone);
     EXPECT_EQ(0u, pAcme->m_dwRecordId);
-    EXPECT_EQ(0u, Filed(dwAcme)->m_dwAttributes);
+    EXPECT_EQ(0x80u, Filed(dwAcme)->m_dwAttributes) << "unlinked and still deleted";
+    EXPECT_EQ(nullptr, Filed(dwAcme)->m_pCounterpart);
     EXPECT_TRUE(Logged("PDA Record Deleted: #")) << SessionLog();
 
     EXPECT_EQ(0, m_db.UpdatePDARecords(&m_bHandle));
+    EXPECT_FALSE(Read(dwAcme).bFound) << "a deletion that reached GroupWise leaves the handheld at once";
     EXPECT_FALSE(Read(dwNew).bAttributes & 0x40) << "the change reached GroupWise";
     EXPECT_FALSE(Read(dwGroup).bFound) << "an archived record leaves the handheld";
     EXPECT_EQ(0u, pGroup->m_dwRecordId);

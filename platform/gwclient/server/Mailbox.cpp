@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -65,6 +66,20 @@ bool SyncEachChange()
 {
     char v[8] = "";
     return GetEnvironmentVariableA("GWSTANDIN_NOSYNC", v, sizeof v) == 0 || v[0] == '0';
+}
+
+// Test hook: GWSTANDIN_EXIT_AFTER_CHANGES=<n> ends the process (exit code 87) as soon as
+// the n-th change of the process is durable, as a client cut off there would end.
+void CountDurableChange()
+{
+    static const long nChosen = [] {
+        char v[32] = "";
+        const DWORD n = GetEnvironmentVariableA("GWSTANDIN_EXIT_AFTER_CHANGES", v, sizeof v);
+        return n > 0 && n < sizeof v ? strtol(v, nullptr, 10) : 0L;
+    }();
+    static std::atomic<long> nChanges{0};
+    if (nChosen > 0 && ++nChanges == nChosen)
+        TerminateProcess(GetCurrentProcess(), 87);
 }
 
 std::string Hex(const BYTE* p, size_t n)
@@ -714,6 +729,7 @@ bool Mailbox::Append(const std::string& line)
              (!SyncEachChange() || FlushFileBuffers(journal_));
     if (ok) {
         journalSize_ += static_cast<LONGLONG>(line.size());
+        CountDurableChange();
         return true;
     }
     LARGE_INTEGER at;

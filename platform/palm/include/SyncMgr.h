@@ -23,6 +23,13 @@
 //                                         further record read answers
 //                                         SYNCERR_LOST_CONNECTION)
 //
+// A test hook ends the process at a chosen call, as a cut-off HotSync ends:
+//   HOTSYNC_EXIT_AT=<export>:<n>   the n-th call of SyncYieldCycles, SyncOpenDB,
+//                                  SyncCloseDB, SyncPurgeAllRecs(InCategory),
+//                                  SyncReadRecordByIndex/ById, SyncWriteRec or
+//                                  SyncDeleteRec ends the process (exit code 86)
+//                                  before the call acts.
+//
 // Databases opened or created in a session live in memory. SyncCloseDB writes a changed
 // database back atomically (temporary file, then rename); a database that is never
 // closed (the process ends, or the conduit unregisters with it open) leaves its file

@@ -2,6 +2,7 @@
 #include "SyncSession.h"
 #include "HandheldFolder.h"
 #include "HandheldIni.h"
+#include "ExitPoint.h"
 #include <algorithm>
 #include <cstring>
 
@@ -104,6 +105,7 @@ SYNC_API long PALM_CALL SyncReadSysDateTime(LONG* ptTime)
 
 SYNC_API long PALM_CALL SyncYieldCycles(WORD wCycles)
 {
+    ExitPoint("SyncYieldCycles");
     for (WORD i = 0; i < std::max<WORD>(wCycles, 1); ++i) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -136,10 +138,15 @@ SYNC_API long PALM_CALL SyncReadSingleCardInfo(SyncCardInfo* pInfo)
 
 SYNC_API long PALM_CALL SyncOpenDB(const char* pszName, int nCardNo, BYTE* pbHandle, BYTE bOpenMode)
 {
+    ExitPoint("SyncOpenDB");
     return CSyncSession::Instance().Open(pszName, nCardNo, pbHandle, bOpenMode);
 }
 SYNC_API long PALM_CALL SyncCreateDB(SyncCreateDbInfo* pInfo) { return CSyncSession::Instance().Create(pInfo); }
-SYNC_API long PALM_CALL SyncCloseDB(BYTE bHandle) { return CSyncSession::Instance().Close(bHandle); }
+SYNC_API long PALM_CALL SyncCloseDB(BYTE bHandle)
+{
+    ExitPoint("SyncCloseDB");
+    return CSyncSession::Instance().Close(bHandle);
+}
 SYNC_API long PALM_CALL SyncDeleteDB(const char* pszName, int nCardNo)
 {
     return CSyncSession::Instance().DeleteDb(pszName, nCardNo);
@@ -147,10 +154,12 @@ SYNC_API long PALM_CALL SyncDeleteDB(const char* pszName, int nCardNo)
 
 SYNC_API long PALM_CALL SyncPurgeAllRecs(BYTE bHandle)
 {
+    ExitPoint("SyncPurgeAllRecs");
     return CSyncSession::Instance().WithDb(bHandle, [](CSyncDatabase& db) { return db.PurgeAll(); });
 }
 SYNC_API long PALM_CALL SyncPurgeAllRecsInCategory(BYTE bHandle, short sCategory)
 {
+    ExitPoint("SyncPurgeAllRecsInCategory");
     return CSyncSession::Instance().WithDb(bHandle, [=](CSyncDatabase& db) { return db.PurgeCategory(sCategory); });
 }
 SYNC_API long PALM_CALL SyncReadDBAppInfoBlock(BYTE bHandle, SyncBlockInfo* pInfo)
@@ -176,10 +185,12 @@ SYNC_API long PALM_CALL SyncResetRecordIndex(BYTE bHandle)
 
 SYNC_API long PALM_CALL SyncReadRecordByIndex(SyncRawRecord* pRec)
 {
+    ExitPoint("SyncReadRecordByIndex");
     return ReadRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadByIndex(r); });
 }
 SYNC_API long PALM_CALL SyncReadRecordById(SyncRawRecord* pRec)
 {
+    ExitPoint("SyncReadRecordById");
     return ReadRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.ReadById(r); });
 }
 SYNC_API long PALM_CALL SyncReadNextRecInCategory(SyncRawRecord* pRec)
@@ -192,10 +203,12 @@ SYNC_API long PALM_CALL SyncReadNextModifiedRec(SyncRawRecord* pRec)
 }
 SYNC_API long PALM_CALL SyncWriteRec(SyncRawRecord* pRec)
 {
+    ExitPoint("SyncWriteRec");
     return WithRecord(pRec, [](CSyncDatabase& db, SyncRawRecord& r) { return db.Write(r); });
 }
 SYNC_API long PALM_CALL SyncDeleteRec(const SyncRawRecord* pRec)
 {
+    ExitPoint("SyncDeleteRec");
     if (!pRec)
         return SYNCERR_REMOTE_BAD_ARG;
     const DWORD id = pRec->m_dwRecordId;
