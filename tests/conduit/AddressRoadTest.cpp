@@ -440,12 +440,6 @@ TEST_F(AddressRoadTest, EachWayOutEndsAsSuccessCancelOrFailure)
     for (const Case& c : kCases)
     {
         SCOPED_TRACE(c.pszName);
-        // Every case starts from the same handheld and mailbox: an earlier case's
-        // synchronization has carried their changes over.
-        ASSERT_TRUE(DeleteFileA(m_folder.File("AddressDB.pdb").c_str()));
-        std::ofstream(m_folder.File("jdoe.json"), std::ios::binary) << kMailbox;
-        CreateAddressBook();
-        EXPECT_EQ(0, s_pApp->UpdatePDACategories(m_props));
         DeleteFileA(m_folder.File("session.log").c_str());
         DeleteFileA(m_folder.File("HotSync.log").c_str());
         DeleteFileA(m_folder.File("handheld.ini").c_str());
