@@ -108,6 +108,9 @@ TEST_F(AddressSyncTest, MaintenanceRequestsTakeThePlaceOfTheSynchronization)
                      (c.nAnswer == IDYES ? "Yes" : c.nAnswer == IDNO ? "No" : "by the countdown"));
         Begin();
         SetSetting(c.pszRequest, 1);
+        // A question that the user answers must not run out first on a busy machine; one
+        // left to its countdown ends soon.
+        SetEnvironmentVariableA(kSecondMsVariable, c.nAnswer ? "1000" : "20");
         const Sides before = WithUnfiled();
         Write(before);
 

@@ -341,9 +341,10 @@ TEST_F(AddressSyncTest, ConfirmationListsAreConfirmedDeclinedOrTimedOut)
         Begin();
         SetSetting(c.bDeletions ? "Confirm Record Delete" : "Confirm Record Add", 1);
         SetSetting(c.bDeletions ? "Show Delete List" : "Show Add List", 1);
-        // Long enough for the countdown to be seen in the title.
+        // Long enough for the countdown to be seen in the title; a list that the user
+        // answers must not run out first on a busy machine.
         SetSetting("Timeout", 10);
-        SetEnvironmentVariableA(kSecondMsVariable, "100");
+        SetEnvironmentVariableA(kSecondMsVariable, c.nButton ? "1000" : "100");
         Sides s = BaseSides();
         s.handheld.resize(3); // Ann Lee, Bob Ng, Cara Diaz
         s.Book(kWorkBook)->entries.resize(2);
