@@ -46,6 +46,9 @@ fi
 if [ ! -f "$WINEPREFIX/.kw-ready" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 9>&-
+  # The desktop setting is read when the Wine session starts: set it before the first one
+  # that runs our programs, or the whole first run pays the bare display's waits.
+  bash "$root/scripts/prefix.d/10-desktop.sh" 9>&- || { echo "error: 10-desktop.sh failed" >&2; exit 1; }
   wineserver -w 9>&-
   touch "$WINEPREFIX/.kw-ready"
 fi

@@ -650,8 +650,13 @@ TEST_F(ClientItems, ItemsThatCouldNotBeSentAreToldInANoticeThatCountsDown)
             {
                 if (seen->titles.empty() || seen->titles.back() != w.strTitle)
                     seen->titles.push_back(w.strTitle);
+                // A read that races the window's end gives no text; keep what was read.
                 if (HWND hText = FindChild(w.hWnd, kNoticeTextId, false))
-                    seen->text = WindowText(hText);
+                {
+                    const std::string text = WindowText(hText);
+                    if (!text.empty())
+                        seen->text = text;
+                }
             }
     };
     Sync(driver);
