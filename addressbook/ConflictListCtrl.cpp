@@ -1,6 +1,7 @@
 #include "ConflictListCtrl.h"
 
 #include "AppServices.h"
+#include "ClientImages.h"
 #include "ConflictDialogIds.h"
 #include "ConflictFieldItem.h"
 #include "HeadingWidth.h"
@@ -8,8 +9,6 @@
 
 namespace
 {
-const DWORD kNewImagesBuild = 2085;
-const COLORREF kMaskColour = RGB(0, 255, 0);
 const int kImageSize = 16;
 const char kHeadingGap[] = "   ";
 const char kMarkerText[] = "   x";
@@ -73,21 +72,9 @@ void CConflictListCtrl::SetupColumns(int nMode)
 {
     m_nMode = nMode;
     delete m_pImageList;
-    m_pImageList = new CImageList;
-    if (m_dwClientBuild >= kNewImagesBuild)
-    {
-        m_pImageList->Create(kImageSize, kImageSize, ILC_MASK | ILC_COLOR8, 8, 1);
-        CBitmap bitmap;
-        if (bitmap.LoadBitmap(IDB_CONFLICT_IMAGES))
-            m_pImageList->Add(&bitmap, kMaskColour);
-    }
-    else
-        m_pImageList->Create(IDB_CONFLICT_IMAGES_OLD, kImageSize, 0, kMaskColour);
-    if (m_pImageList->GetSafeHandle())
-    {
-        m_pImageList->SetBkColor(GetSysColor(COLOR_WINDOW));
+    m_pImageList = CreateClientImageList(m_dwClientBuild, IDB_CONFLICT_IMAGES, IDB_CONFLICT_IMAGES_OLD, kImageSize);
+    if (m_pImageList)
         SetImageList(m_pImageList, LVSIL_SMALL);
-    }
     SetExtendedStyle(LVS_EX_FULLROWSELECT);
 
     const CString strGap(kHeadingGap);

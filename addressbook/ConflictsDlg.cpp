@@ -1,6 +1,7 @@
 #include "ConflictsDlg.h"
 
 #include "AppServices.h"
+#include "ClientImages.h"
 #include "ConflictFieldItem.h"
 #include "ContactRecord.h"
 #include "HeadingWidth.h"
@@ -28,8 +29,6 @@ const int kPlacementTextMax = 64;
 const int kPlacementDigitsMax = 6;
 const int kPlacementCoordinateMax = 100000;
 
-const DWORD kNewImagesBuild = 2085;
-const COLORREF kMaskColour = RGB(0, 255, 0);
 const int kImageSize = 16;
 const int kColumnWidths[CConflictsDlg::kHeadingCount] = {100, 250, 180, 100, 100, 100, 100, 100};
 const int kSizedColumns = 4;
@@ -241,21 +240,9 @@ void CConflictsDlg::SetupLists()
         CListCtrl& list = List(bGW);
         const CString* pHeadings = bGW ? m_strGWHeadings : m_strPDAHeadings;
         delete pImages;
-        pImages = new CImageList;
-        if (dwBuild >= kNewImagesBuild)
-        {
-            pImages->Create(kImageSize, kImageSize, ILC_MASK | ILC_COLOR8, 8, 1);
-            CBitmap bitmap;
-            if (bitmap.LoadBitmap(IDB_CHANGES_IMAGES))
-                pImages->Add(&bitmap, kMaskColour);
-        }
-        else
-            pImages->Create(IDB_CHANGES_IMAGES_OLD, kImageSize, 0, kMaskColour);
-        if (pImages->GetSafeHandle())
-        {
-            pImages->SetBkColor(GetSysColor(COLOR_WINDOW));
+        pImages = CreateClientImageList(dwBuild, IDB_CHANGES_IMAGES, IDB_CHANGES_IMAGES_OLD, kImageSize);
+        if (pImages)
             list.SetImageList(pImages, LVSIL_SMALL);
-        }
         list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
         if (list.InsertColumn(0, CString(kFirstHeadingLead) + pHeadings[0], LVCFMT_LEFT, kColumnWidths[0]) < 0)
             continue;

@@ -3,6 +3,7 @@
 #include "AddressBookMapEntry.h"
 #include "AppServices.h"
 #include "CategoryEntry.h"
+#include "ClientImages.h"
 #include "GWAccount.h"
 #include "GWAddressBook.h"
 #include "GWAddressBooks.h"
@@ -23,12 +24,8 @@ const char kColumnPadBefore[] = "     ";
 const char kColumnPadAfter[] = "   ";
 const char kPalmAddressBooksKey[] = "Palm Address Books";
 const char kCreateFailedSeparator[] = ": ";
-const COLORREF kMask = RGB(0, 255, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
-const DWORD kNewImagesBuild = 2085;
 const int kImageWidth = 18;
-const int kImageHeight = 16;
-const int kInitialImages = 8;
 const int kColumn0Width = 120;
 const int kColumn1Width = 100;
 const int kHeaderMargin = 16;
@@ -106,24 +103,7 @@ CImageList* COptionsAddressBookMapPage::CreateClientImages(UINT nBitmapId, UINT 
 {
     CSyncEngine* pEngine = COptionsSheet::GetEngine();
     DWORD dwBuild = pEngine && pEngine->m_pGWSession ? pEngine->m_pGWSession->m_dwClientBuild : 0;
-    CImageList* pImages = new CImageList;
-    BOOL bMade = FALSE;
-    if (dwBuild >= kNewImagesBuild)
-    {
-        CBitmap bitmap;
-        if (pImages->Create(nWidth, kImageHeight, ILC_COLOR8 | ILC_MASK, kInitialImages, 1) &&
-            bitmap.LoadBitmap(nBitmapId))
-            bMade = pImages->Add(&bitmap, kMask) >= 0;
-    }
-    else
-        bMade = pImages->Create(nOldBitmapId, nWidth, 0, kMask);
-    if (!bMade)
-    {
-        delete pImages;
-        return NULL;
-    }
-    pImages->SetBkColor(::GetSysColor(COLOR_WINDOW));
-    return pImages;
+    return CreateClientImageList(dwBuild, nBitmapId, nOldBitmapId, nWidth);
 }
 
 void COptionsAddressBookMapPage::DoDataExchange(CDataExchange* pDX)

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "ChoiceOverride.h"
+#include "ClientImages.h"
 #include "FolderPathEntry.h"
 #include "FoldersSearchIds.h"
 #include "GWAccount.h"
@@ -17,10 +18,7 @@
 
 namespace
 {
-const COLORREF kMask = RGB(0, 255, 0);
-const DWORD kNewImagesBuild = 2085;
 const int kImageSize = 16;
-const int kInitialImages = 8;
 const int kListBlockSize = 10;
 const DWORD kMessageSeconds = 60;
 
@@ -164,26 +162,14 @@ void COptionsFoldersPage::SetupImageLists()
     CGWSession* pSession = ConnectedSession();
     const DWORD dwBuild = pSession ? pSession->m_dwClientBuild : 0;
     delete m_pFolderImages;
-    m_pFolderImages = new CImageList;
-    if (dwBuild >= kNewImagesBuild)
-    {
-        CBitmap bitmap;
-        if (m_pFolderImages->Create(kImageSize, kImageSize, ILC_COLOR8 | ILC_MASK, kInitialImages, 1) &&
-            bitmap.LoadBitmap(IDB_FOLDERS_IMAGES))
-            m_pFolderImages->Add(&bitmap, kMask);
-    }
-    else
-        m_pFolderImages->Create(IDB_FOLDERS_IMAGES_OLD, kImageSize, 0, kMask);
-    if (m_pFolderImages->GetSafeHandle())
-    {
-        m_pFolderImages->SetBkColor(::GetSysColor(COLOR_WINDOW));
+    m_pFolderImages = CreateClientImageList(dwBuild, IDB_FOLDERS_IMAGES, IDB_FOLDERS_IMAGES_OLD, kImageSize);
+    if (m_pFolderImages)
         m_treeFolders.SetImageList(m_pFolderImages, TVSIL_NORMAL);
-    }
 
     if (!m_treeFolders.m_pStateImages)
     {
         CImageList* pStates = new CImageList;
-        if (pStates->Create(IDB_CHECK_TREE_STATES, kImageSize, 0, kMask))
+        if (pStates->Create(IDB_CHECK_TREE_STATES, kImageSize, 0, kImageMaskColour))
             pStates->SetBkColor(::GetSysColor(COLOR_WINDOW));
         m_treeFolders.m_pStateImages = pStates;
     }

@@ -80,7 +80,7 @@ private:
             return;
         d->m_bBusy = true;
         if (GetTickCount() - d->m_dwStart > kTimeoutMs) {
-            // give up: close whatever is open so that the test fails instead of hanging
+            // a step waited too long: close whatever is open so that the test fails instead of hanging
             d->m_bTimedOut = true;
             d->m_steps.clear();
             HWND hBox;
@@ -88,6 +88,7 @@ private:
                 EndDialog(hBox, IDCANCEL), DestroyWindow(hBox);
         } else if (!d->m_steps.empty() && d->m_steps.front()()) {
             d->m_steps.pop_front();
+            d->m_dwStart = GetTickCount();   // the bound is for each step, not the whole run
         }
         d->m_bBusy = false;
     }

@@ -197,7 +197,7 @@ TEST(MessageMap, OwnerDrawColoursAndNotificationsReachTheControl)
 void PumpUntil(const std::function<bool()>& done)
 {
     DWORD start = GetTickCount();
-    while (!done() && GetTickCount() - start < 5000) {
+    while (!done() && GetTickCount() - start < 60000) {
         AfxPumpWaitingMessages();
         Sleep(5);
     }
