@@ -36,27 +36,12 @@ HWND FindDialogWith(int nId)
 
 std::vector<std::string> Rows(HWND hList, int nColumn)
 {
-    std::vector<std::string> rows;
-    int nCount = (int)SendMessageA(hList, LVM_GETITEMCOUNT, 0, 0);
-    for (int i = 0; i < nCount; ++i)
-    {
-        char text[128] = "";
-        LVITEMA item = {};
-        item.iSubItem = nColumn;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        SendMessageA(hList, LVM_GETITEMTEXTA, i, (LPARAM)&item);
-        rows.push_back(text);
-    }
-    return rows;
+    return PageTest::ListColumn(hList, nColumn);
 }
 
 void SelectRow(HWND hList, int nRow)
 {
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(hList, LVM_SETITEMSTATE, nRow, (LPARAM)&item);
+    PageTest::SelectListRow(hList, nRow);
 }
 
 void DoubleClick(HWND hPage, HWND hList, bool bPost)
