@@ -8,7 +8,7 @@
 class CPacedYield
 {
 public:
-    enum { eDefaultIntervalMs = 20 };
+    enum { eDefaultIntervalMs = 25 };
 
     // Installs Run as the foundation's YieldToSync; the next yield runs.
     static void Install();

@@ -155,7 +155,7 @@ public:
     // the first step (nIndex 0 or 1) and the last (nIndex + 1 reaches nTotal), and in
     // between at most once per progress interval.
     void ShowCountProgress(LPCSTR pszFormat, unsigned long nIndex, unsigned long nTotal);
-    enum { kProgressIntervalMs = 50 };
+    enum { kProgressIntervalMs = 25 };
 
     GWClientSyncParams* m_pParams; // borrowed for the running call
     CSyncCancelDlg* m_pStatusDlg;  // borrowed for the running call

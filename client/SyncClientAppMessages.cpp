@@ -53,7 +53,8 @@ void CSyncClientApp::ShowCountProgress(LPCSTR pszFormat, unsigned long nIndex, u
 {
     if (!m_pStatusDlg || !m_pStatusDlg->GetSafeHwnd())
         return;
-    if (nIndex > 1 && nIndex + 1 < nTotal && !m_ProgressClock.Due())
+    const BOOL bDue = m_ProgressClock.Due();
+    if (!bDue && nIndex > 1 && nIndex + 1 < nTotal)
         return;
     CString strText;
     strText.Format(pszFormat, nIndex, nTotal);
