@@ -15,6 +15,7 @@
 #include "GWQuerySettings.h"
 #include "GWSession.h"
 #include "LanguageLibrary.h"
+#include "PacedYield.h"
 #include "Paths.h"
 #include "Registry.h"
 #include "SessionLog.h"
@@ -99,7 +100,8 @@ CSyncClientApp::CSyncClientApp()
       m_wMsgRecordCount(0),
       m_wSendFailures(0),
       m_dwSpaceReserve1(0),
-      m_dwSpaceReserve2(0)
+      m_dwSpaceReserve2(0),
+      m_ProgressClock(kProgressIntervalMs)
 {
     m_pFolderMap->InitHashTable(kFolderMapBuckets);
     s_pCurrent = this;
@@ -138,7 +140,7 @@ void CSyncClientApp::DeleteFolderMap()
 
 BOOL CSyncClientApp::InitInstance()
 {
-    InstallConduitYield();
+    CPacedYield::Install();
     char szSecond[16] = {0};
     if (GetEnvironmentVariableA(kSecondLengthVariable, szSecond, sizeof(szSecond)) > 0)
         CCountdown::SetSecondLength(strtoul(szSecond, NULL, 10));
@@ -414,11 +416,26 @@ void CSyncClientApp::ShowStatusLine(UINT nStringId)
 {
     if (!m_pStatusDlg || !m_pStatusDlg->GetSafeHwnd())
         return;
-    m_pStatusDlg->SetDlgItemText(IDC_SYNC_STATUS, LoadResString(nStringId) + "...");
+    // Loops show the same line for every item: only a change is drawn.
+    BOOL bChanged = SetStatusText(IDC_SYNC_STATUS, LoadResString(nStringId) + "...");
     if (!m_pStatusDlg->IsWindowVisible())
+    {
         m_pStatusDlg->ShowWindow(SW_SHOWNORMAL);
-    m_pStatusDlg->UpdateWindow();
+        bChanged = TRUE;
+    }
+    if (bChanged)
+        m_pStatusDlg->UpdateWindow();
     YieldToSync(0);
+}
+
+BOOL CSyncClientApp::SetStatusText(int nId, const CString& strText)
+{
+    CString strShown;
+    m_pStatusDlg->GetDlgItemText(nId, strShown);
+    if (strShown == strText)
+        return FALSE;
+    m_pStatusDlg->SetDlgItemText(nId, strText);
+    return TRUE;
 }
 
 void CSyncClientApp::HideStatus()

@@ -4,7 +4,10 @@
 #include <afxwin.h>
 #include <afxdisp.h>
 
+#include <vector>
+
 #include "GWClientSyncParams.h"
+#include "PaceClock.h"
 #include "PdaMessageDatabase.h"
 #include "PdaUserPreferences.h"
 #include "SyncMgr.h"
@@ -112,11 +115,14 @@ public:
 
     // The message records of "KWMsgDB" in reading order, or in sort order; a damaged
     // record is logged and skipped. 1 when cancelled or the Sync Manager fails.
-    int ReadAllMessageRecords(CPtrList& records, WORD wCount, BOOL bSortInto);
-    static void DeleteRecordList(CPtrList& records);
+    typedef std::vector<CPdaMessageRecord*> MessageRecordList; // owned while it lives
+    int ReadAllMessageRecords(MessageRecordList& records, WORD wCount, BOOL bSortInto);
+    static void DeleteRecordList(MessageRecordList& records);
     // By folder key, then the key of the sort type: -1, 0 or 1.
     static int CompareForSort(const CPdaMessageRecord& a, const CPdaMessageRecord& b, int nSortType);
-    int InsertSorted(CPdaMessageRecord* pRecord, CPtrList& records);
+    // a goes before b in the order of the sort type and direction.
+    static BOOL PrecedesInSort(const CPdaMessageRecord& a, const CPdaMessageRecord& b, int nSortType, int nDirection);
+    int InsertSorted(CPdaMessageRecord* pRecord, MessageRecordList& records);
     // 23:59:59 of the day nValue units of nType before dtNow; FALSE for a type outside
     // 0 days, 1 weeks, 2 months, 3 years, or a failed move.
     // Records whose folder key names no folder record move to the mailbox folder.
@@ -145,6 +151,11 @@ public:
     void HideStatus();
     // Status line 127.
     void ShowProgress(const CString& strText);
+    // Status line 127 with a loop's count, nIndex and nTotal put into pszFormat: drawn for
+    // the first step (nIndex 0 or 1) and the last (nIndex + 1 reaches nTotal), and in
+    // between at most once per progress interval.
+    void ShowCountProgress(LPCSTR pszFormat, unsigned long nIndex, unsigned long nTotal);
+    enum { kProgressIntervalMs = 25 };
 
     GWClientSyncParams* m_pParams; // borrowed for the running call
     CSyncCancelDlg* m_pStatusDlg;  // borrowed for the running call
@@ -166,11 +177,14 @@ public:
     WORD m_wSendFailures;
     DWORD m_dwSpaceReserve1;
     DWORD m_dwSpaceReserve2;
+    CPaceClock m_ProgressClock; // paces ShowCountProgress
 
 protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Sets a status line's text unless it shows it already; TRUE when it changed.
+    BOOL SetStatusText(int nId, const CString& strText);
     int RunSteps(GWClientSyncParams* pParams, int* pnStatus);
     void LogQuerySettings();
     void ShowSendFailures();

@@ -268,9 +268,7 @@ int CSyncClientApp::ProcessPDARecords()
     {
         CPdaMessageRecord* pRecord = records[i];
         YieldToSync(0);
-        CString strProgress;
-        strProgress.Format(kProgress, static_cast<unsigned long>(i + 1), static_cast<unsigned long>(records.size()));
-        ShowProgress(strProgress);
+        ShowCountProgress(kProgress, static_cast<unsigned long>(i + 1), static_cast<unsigned long>(records.size()));
         YieldToSync(0);
         if (IsCancelled())
             return 1;

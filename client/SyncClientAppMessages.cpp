@@ -2,6 +2,8 @@
 // removal of old ones.
 #include "SyncClientApp.h"
 
+#include <algorithm>
+
 #include "AppServices.h"
 #include "ClientIds.h"
 #include "DateComparison.h"
@@ -43,8 +45,20 @@ void CSyncClientApp::ShowProgress(const CString& strText)
 {
     if (!m_pStatusDlg || !m_pStatusDlg->GetSafeHwnd())
         return;
-    m_pStatusDlg->SetDlgItemText(IDC_SYNC_PROGRESS, strText);
-    m_pStatusDlg->UpdateWindow();
+    if (SetStatusText(IDC_SYNC_PROGRESS, strText))
+        m_pStatusDlg->UpdateWindow();
+}
+
+void CSyncClientApp::ShowCountProgress(LPCSTR pszFormat, unsigned long nIndex, unsigned long nTotal)
+{
+    if (!m_pStatusDlg || !m_pStatusDlg->GetSafeHwnd())
+        return;
+    const BOOL bDue = m_ProgressClock.Due();
+    if (!bDue && nIndex > 1 && nIndex + 1 < nTotal)
+        return;
+    CString strText;
+    strText.Format(pszFormat, nIndex, nTotal);
+    ShowProgress(strText);
 }
 
 int CSyncClientApp::ReadMessageDatabase()
@@ -65,14 +79,12 @@ int CSyncClientApp::ReadMessageDatabase()
     return wCount > 1 ? m_MessageDB.ReadRecords() : 0;
 }
 
-int CSyncClientApp::ReadAllMessageRecords(CPtrList& records, WORD wCount, BOOL bSortInto)
+int CSyncClientApp::ReadAllMessageRecords(MessageRecordList& records, WORD wCount, BOOL bSortInto)
 {
     for (WORD wIndex = 0; wIndex < wCount; ++wIndex)
     {
         YieldToSync(0);
-        CString strProgress;
-        strProgress.Format(kProgress, static_cast<unsigned long>(wIndex) + 1, static_cast<unsigned long>(wCount));
-        ShowProgress(strProgress);
+        ShowCountProgress(kProgress, static_cast<unsigned long>(wIndex) + 1, wCount);
         YieldToSync(0);
         if (IsCancelled())
         {
@@ -100,15 +112,16 @@ int CSyncClientApp::ReadAllMessageRecords(CPtrList& records, WORD wCount, BOOL b
         if (bSortInto)
             InsertSorted(pRecord, records);
         else
-            records.AddTail(pRecord);
+            records.push_back(pRecord);
     }
     return 0;
 }
 
-void CSyncClientApp::DeleteRecordList(CPtrList& records)
+void CSyncClientApp::DeleteRecordList(MessageRecordList& records)
 {
-    while (!records.IsEmpty())
-        delete static_cast<CPdaMessageRecord*>(records.RemoveHead());
+    for (size_t i = 0; i < records.size(); ++i)
+        delete records[i];
+    records.clear();
 }
 
 // ----- Sort ------------------------------------------------------------------------------
@@ -126,31 +139,33 @@ int CSyncClientApp::CompareForSort(const CPdaMessageRecord& a, const CPdaMessage
     }
 }
 
-int CSyncClientApp::InsertSorted(CPdaMessageRecord* pRecord, CPtrList& records)
+BOOL CSyncClientApp::PrecedesInSort(const CPdaMessageRecord& a, const CPdaMessageRecord& b, int nSortType,
+                                    int nDirection)
+{
+    if (nSortType < eSortSender || nSortType > eSortDate)
+        return FALSE;
+    int nOrder = CompareForSort(a, b, nSortType);
+    // Descending with direction 1; any other direction sorts text keys ascending, while a
+    // date key then places no record before another.
+    return nDirection == 1 ? nOrder > 0 : (nSortType == eSortDate && nDirection != 0 ? FALSE : nOrder < 0);
+}
+
+int CSyncClientApp::InsertSorted(CPdaMessageRecord* pRecord, MessageRecordList& records)
 {
     if (!pRecord)
         return 1;
-    int nSortType = m_UserPrefs.m_wSortType;
-    int nDirection = m_UserPrefs.m_nSortDirection;
-    if (nSortType >= eSortSender && nSortType <= eSortDate)
-    {
-        for (POSITION pos = records.GetHeadPosition(); pos;)
-        {
-            POSITION posHere = pos;
-            const CPdaMessageRecord* pOther = static_cast<const CPdaMessageRecord*>(records.GetNext(pos));
-            YieldToSync(0);
-            int nOrder = CompareForSort(*pRecord, *pOther, nSortType);
-            // Descending with direction 1; any other direction sorts text keys ascending,
-            // while a date key then places no record before another.
-            BOOL bBefore = nDirection == 1 ? nOrder > 0 : (nSortType == eSortDate && nDirection != 0 ? FALSE : nOrder < 0);
-            if (bBefore)
-            {
-                records.InsertBefore(posHere, pRecord);
-                return 0;
-            }
-        }
-    }
-    records.AddTail(pRecord);
+    YieldToSync(0);
+    const int nSortType = m_UserPrefs.m_wSortType;
+    const int nDirection = m_UserPrefs.m_nSortDirection;
+    // The record goes before the first record that it precedes, at the end when it
+    // precedes none, so after every record of equal keys. The list is in that order
+    // already: the place is found by halving it.
+    MessageRecordList::iterator pos =
+        std::upper_bound(records.begin(), records.end(), pRecord,
+                         [nSortType, nDirection](const CPdaMessageRecord* pNew, const CPdaMessageRecord* pOther) {
+                             return PrecedesInSort(*pNew, *pOther, nSortType, nDirection);
+                         });
+    records.insert(pos, pRecord);
     return 0;
 }
 
@@ -176,7 +191,7 @@ int CSyncClientApp::SortPdaRecords()
         return 1;
     }
 
-    CPtrList sorted(10);
+    MessageRecordList sorted;
     WORD wCount = 0;
     if (SyncGetDBRecordCount(m_MessageDB.m_bHandle, &wCount) != 0)
     {
@@ -187,20 +202,19 @@ int CSyncClientApp::SortPdaRecords()
         nResult = 1;
     else
     {
-        LogNumber(kTotalRecords, sorted.GetCount(), 1);
+        LogNumber(kTotalRecords, static_cast<int>(sorted.size()), 1);
         ShowStatusLine(IDS_CLIENT_STATUS_SORT_WRITE);
         ShowProgress(CString());
-        const UINT nTotal = static_cast<UINT>(sorted.GetCount());
+        const UINT nTotal = static_cast<UINT>(sorted.size());
         UINT nPosition = 0;
-        while (!sorted.IsEmpty())
+        for (size_t i = 0; i < sorted.size(); ++i)
         {
-            CString strProgress;
-            strProgress.Format(kWriteProgress, nPosition, nTotal);
-            ShowProgress(strProgress);
+            ShowCountProgress(kWriteProgress, nPosition, nTotal);
             YieldToSync(0);
             if (IsCancelled())
                 LogText(kAborted, CString(), 1);
-            CPdaMessageRecord* pRecord = static_cast<CPdaMessageRecord*>(sorted.RemoveHead());
+            CPdaMessageRecord* pRecord = sorted[i];
+            sorted[i] = NULL;
             pRecord->m_dwDword24 = nPosition++;
             BOOL bWritten = pRecord->AllocateBuffer() && pRecord->Pack() == 0;
             YieldToSync(0);
@@ -268,12 +282,12 @@ int CSyncClientApp::RemoveOldMessages()
 
     // The records are collected first and deleted by id: a delete moves the records after
     // it down, so deleting during the walk would skip one.
-    CPtrList records(10);
+    MessageRecordList records;
     int nResult = ReadAllMessageRecords(records, wCount, FALSE);
     int nRemoved = 0;
-    for (POSITION pos = records.GetHeadPosition(); pos && nResult == 0;)
+    for (size_t i = 0; i < records.size() && nResult == 0; ++i)
     {
-        CPdaMessageRecord* pRecord = static_cast<CPdaMessageRecord*>(records.GetNext(pos));
+        CPdaMessageRecord* pRecord = records[i];
         YieldToSync(0);
         if (IsCancelled())
         {

@@ -132,9 +132,7 @@ int CSyncClientApp::UpdateMessageInformation(const CString& strFormula)
         item.GetBoolSlot31();
         const BOOL bFlag31 = item.m_bFlag31;
         ShowStatusLine(IDS_CLIENT_STATUS_ITEMS);
-        CString strProgress;
-        strProgress.Format(kProgress, static_cast<unsigned long>(i), nTotal);
-        ShowProgress(strProgress);
+        ShowCountProgress(kProgress, static_cast<unsigned long>(i), nTotal);
         YieldToSync(0);
         if (IsCancelled())
         {

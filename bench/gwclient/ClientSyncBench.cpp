@@ -1,8 +1,9 @@
 // "GroupWise Client" HotSync sessions through hotsync.exe with the real conduit and client
 // library: N mail items into an empty "KWMsgDB", then a second, unchanged session, each
 // beside the floor of the same run: the stand-ins alone delivering the same items (the
-// search and every property the client reads) and the Sync Manager writing the same
-// records.
+// search, every property the client reads, and the opened mark that reading the text sets
+// put back, as the client must leave it) and the Sync Manager writing the same records,
+// each after the free-space check that the client makes before a write.
 #include "ClientSyncBench.h"
 
 #include "ClientItemsSupport.h"
@@ -95,7 +96,8 @@ long DeliverItems(const std::string& mailboxDir)
             m->get_Date11(&d);
             m->get_Date56(&d);
             m->get_Long6(&l); m->get_Long22(&l); m->get_Long24(&l); m->get_Long29(&l); m->get_Long38(&l);
-            m->get_Flag19(&f); m->get_Flag26(&f); m->get_Flag31(&f); m->get_Flag41(&f); m->get_Flag43(&f);
+            VARIANT_BOOL opened = 0;
+            m->get_Flag19(&f); m->get_Flag26(&f); m->get_Flag31(&opened); m->get_Flag41(&f); m->get_Flag43(&f);
             m->get_Flag57(&f);
             for (auto get : {&IGWMessage::get_Subject, &IGWMessage::get_BodyText}) {
                 (m->*get)(&u);
@@ -104,6 +106,10 @@ long DeliverItems(const std::string& mailboxDir)
                 chars += TextLength(s);
                 t->Release();
             }
+            // Reading the text marks the item opened; the mark it had goes back.
+            m->get_Flag31(&f);
+            if (f != opened || !opened)
+                m->put_Flag31(opened);
             m->get_EnclosingFolders(&u);
             IGWFolders* folders = As<IGWFolders>(u, IID_IGWFolders);
             Var first(1L);
@@ -144,6 +150,8 @@ bool WriteRecords(const std::string& dir, const std::vector<HandheldRecord>& rec
     SyncDeleteDB("KWMsgDB", 0);
     bool ok = SyncCreateDB(&create) == SYNCERR_NONE;
     for (const HandheldRecord& r : records) {
+        SyncCardInfo card = {};
+        ok = ok && SyncReadSingleCardInfo(&card) == SYNCERR_NONE;
         std::string bytes = r.bytes;
         SyncRawRecord rec = {};
         rec.m_bFileHandle = create.m_bFileHandle;

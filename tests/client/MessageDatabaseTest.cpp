@@ -167,6 +167,90 @@ TEST_F(MessageDatabase, SortKeepsTheReadingOrderOfEqualKeysAndDefaultsToSubjectD
     EXPECT_EQ(2u, stored[2].second); // "other"
 }
 
+// The order of one insertion after another, each record put before the first record of
+// the list that it precedes and at the end when it precedes none.
+std::vector<std::string> InsertionOrder(const std::vector<Message>& messages, int nType, int nDirection)
+{
+    auto order = [nType](const Message& a, const Message& b) {
+        int n = _stricmp(a.folder.c_str(), b.folder.c_str());
+        if (n == 0 && nType == 1)
+            n = _stricmp(a.sender.c_str(), b.sender.c_str());
+        else if (n == 0 && nType == 2)
+            n = _stricmp(a.subject.c_str(), b.subject.c_str());
+        else if (n == 0)
+            n = a.dwDate < b.dwDate ? -1 : (a.dwDate > b.dwDate ? 1 : 0);
+        return n;
+    };
+    std::vector<const Message*> list;
+    for (const Message& m : messages)
+    {
+        auto at = list.end();
+        if (nType >= 1 && nType <= 3)
+            for (auto it = list.begin(); it != list.end(); ++it)
+            {
+                const int n = order(m, **it);
+                const bool bBefore = nDirection == 1 ? n > 0 : (nType == 3 && nDirection != 0 ? false : n < 0);
+                if (bBefore)
+                {
+                    at = it;
+                    break;
+                }
+            }
+        list.insert(at, &m);
+    }
+    std::vector<std::string> keys;
+    for (const Message* m : list)
+        keys.push_back(m->key);
+    return keys;
+}
+
+// The keys of the message records in the order of their positions.
+std::vector<std::string> SortedKeys(const std::vector<StoredRecord>& records)
+{
+    std::vector<std::pair<DWORD, std::string>> held;
+    for (const StoredRecord& r : records)
+    {
+        CPdaMessageRecord rec;
+        if (r.bytes.empty() || r.bytes[0] != 1 ||
+            rec.Unpack(reinterpret_cast<const BYTE*>(r.bytes.data()), static_cast<DWORD>(r.bytes.size())) != 0)
+            continue;
+        held.push_back({rec.m_dwDword24, std::string((LPCSTR)rec.m_strKey)});
+    }
+    std::sort(held.begin(), held.end());
+    std::vector<std::string> keys;
+    for (const auto& h : held)
+        keys.push_back(h.second);
+    return keys;
+}
+
+TEST_F(MessageDatabase, SortOfManyRecordsWithEqualKeysIsTheOrderOfOneInsertionAfterAnother)
+{
+    // Few distinct keys in mixed case, so that most records tie with others.
+    const char* folders[] = {"0.", "a", "A", "b"};
+    const char* texts[] = {"x", "X", "y", "", "Zed"};
+    std::vector<Message> messages;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 300; ++i)
+        messages.push_back({"k" + std::to_string(i), folders[next(4)], texts[next(5)], texts[next(5)], next(3) * 100});
+    std::vector<std::string> bytes;
+    for (const Message& m : messages)
+        bytes.push_back(MessageBytes(m));
+    for (int nType : {0, 1, 2, 3})
+        for (int nDirection : {0, 1, 7})
+        {
+            SCOPED_TRACE(std::to_string(nType) + "/" + std::to_string(nDirection));
+            Make(bytes);
+            m_app->m_UserPrefs.m_wSortType = static_cast<WORD>(nType);
+            m_app->m_UserPrefs.m_nSortDirection = nDirection;
+            EXPECT_EQ(0, m_app->SortPdaRecords());
+            EXPECT_EQ(InsertionOrder(messages, nType, nDirection), SortedKeys(Records()));
+        }
+}
+
 TEST_F(MessageDatabase, HeaderAloneSortsNothingAndSucceeds)
 {
     Make({});

@@ -1,6 +1,7 @@
 // The objects behind the account: folders, items of every kind, texts, fields,
 // recipients, trash, searches, address books and their change counters.
 #include "StandInFixture.h"
+#include <algorithm>
 
 namespace gwtest {
 namespace {
@@ -220,6 +221,45 @@ TEST_F(ObjectsTest, ModifyDateFollowsChangesThatAlterTheItem)
     SYSTEMTIME now;
     GetLocalTime(&now);
     EXPECT_EQ(now.wYear, year());
+}
+
+TEST_F(ObjectsTest, ASetOfTheValueTheItemHoldsAddsNoJournalLine)
+{
+    const std::string journal = MailboxPath() + ".journal";
+    auto lines = [&] {
+        const std::string text = Exists(journal) ? ReadFileText(journal) : std::string();
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    {
+        Ptr<IGWMessage> m = ItemOf(Mailbox().p, 1);
+        const auto before = lines();
+        VARIANT_BOOL f = VARIANT_FALSE;
+        long n = -1;
+        m->get_Flag26(&f);
+        m->get_Long22(&n);  // never set: 0
+        EXPECT_EQ(0, n);
+        EXPECT_EQ(S_OK, m->put_Flag26(f));
+        EXPECT_EQ(S_OK, m->put_Long22(0));
+        Ptr<IUnknown> u;
+        ASSERT_EQ(S_OK, m->get_Subject(&u.p));
+        Ptr<IGWFormattedText> subject;
+        ASSERT_EQ(S_OK, u->QueryInterface(IID_IGWFormattedText, reinterpret_cast<void**>(&subject.p)));
+        Bstr same("Budget");
+        EXPECT_EQ(S_OK, subject->put_PlainText(same));
+        EXPECT_EQ(before, lines());
+        // A set that changes the item is journalled as ever.
+        EXPECT_EQ(S_OK, m->put_Long22(7));
+        EXPECT_EQ(before + 1, lines());
+        EXPECT_EQ(S_OK, m->put_Long22(7));
+        EXPECT_EQ(before + 1, lines());
+    }
+    acct.Reset();
+    acct = Login();
+    ASSERT_TRUE(acct);
+    Ptr<IGWMessage> m = ItemOf(Mailbox().p, 1);
+    long n = 0;
+    m->get_Long22(&n);
+    EXPECT_EQ(7, n);
 }
 
 TEST_F(ObjectsTest, NewItemWithTextsFieldsAndRecipientsThenTrash)

@@ -697,6 +697,53 @@ void Mailbox::Fold()
 
 // Changes of an item carry the time they were made; it becomes the item's modify date
 // when the change alters something.
+// Where an "item.set" writes: one of the item's texts, or a property of one of its bags.
+struct SetTarget {
+    std::string* text = nullptr;
+    json* bag = nullptr;
+    std::string key;
+
+    // A property never set reads as false, 0 or empty.
+    bool Holds(const json& value) const
+    {
+        if (text)
+            return value.is_string() && *text == value.get<std::string>();
+        const json unset = value.is_boolean() ? json(false) : value.is_number() ? json(0) : json("");
+        auto found = bag->find(key);
+        return (found != bag->end() ? *found : unset) == value;
+    }
+    void Set(const json& value)
+    {
+        if (text)
+            *text = value.get<std::string>();
+        else
+            (*bag)[key] = value;
+    }
+};
+
+static bool FindSetTarget(Item& it, const std::string& prop, SetTarget& t)
+{
+    if (prop == "class") t.text = &it.className;
+    else if (prop == "subject") t.text = &it.subject;
+    else if (prop == "body") t.text = &it.body;
+    else if (prop == "from") t.text = &it.from;
+    else if (prop.compare(0, 6, "props.") == 0) { t.bag = &it.props; t.key = prop.substr(6); }
+    else if (prop.compare(0, 5, "kind.") == 0) { t.bag = &it.kindProps; t.key = prop.substr(5); }
+    else return false;
+    return true;
+}
+
+// An "item.set" of the value that the item holds already: it changes nothing.
+bool Mailbox::SetsNothing(const json& op)
+{
+    if (op.value("op", "") != "item.set" || !op.contains("id") || !op.contains("prop") || !op.contains("value") ||
+        !op["id"].is_number() || !op["prop"].is_string())
+        return false;
+    Item* it = FindItem(op["id"].get<long>());
+    SetTarget target;
+    return it && FindSetTarget(*it, op["prop"].get<std::string>(), target) && target.Holds(op["value"]);
+}
+
 static bool ChangesAnItem(const json& op)
 {
     const std::string kind = op.value("op", "");
@@ -742,6 +789,10 @@ bool Mailbox::Append(const std::string& line)
 
 HRESULT Mailbox::Commit(json op)
 {
+    // Nothing to make durable: acknowledged without a journal line, as the item stays as
+    // it is. A mailbox that takes no further change refuses it all the same.
+    if (journal_ != INVALID_HANDLE_VALUE && !journalBroken_ && SetsNothing(op))
+        return S_OK;
     if (ChangesAnItem(op) && !op.contains("modified")) {
         SYSTEMTIME now;
         GetLocalTime(&now);
@@ -915,24 +966,11 @@ bool Mailbox::Apply(const json& op)
                 return false;
             const std::string prop = op.at("prop").get<std::string>();
             const json& value = op.at("value");
-            bool changed = true;
-            auto setText = [&](std::string& target) {
-                changed = target != value.get<std::string>();
-                target = value.get<std::string>();
-            };
-            auto setProp = [&](json& bag, const std::string& key) {
-                // A property never set reads as false, 0 or empty.
-                const json unset = value.is_boolean() ? json(false) : value.is_number() ? json(0) : json("");
-                changed = (bag.contains(key) ? bag[key] : unset) != value;
-                bag[key] = value;
-            };
-            if (prop == "class") setText(it->className);
-            else if (prop == "subject") setText(it->subject);
-            else if (prop == "body") setText(it->body);
-            else if (prop == "from") setText(it->from);
-            else if (prop.compare(0, 6, "props.") == 0) setProp(it->props, prop.substr(6));
-            else if (prop.compare(0, 5, "kind.") == 0) setProp(it->kindProps, prop.substr(5));
-            else return false;
+            SetTarget target;
+            if (!FindSetTarget(*it, prop, target))
+                return false;
+            const bool changed = !target.Holds(value);
+            target.Set(value);
             // The opened mark is a state of the item, not a change of it.
             if (changed && prop != "props.modified" && prop != "props.flag31")
                 Touch(*it, op);

@@ -142,6 +142,7 @@ public:
 private:
     Mailbox() = default;
     bool Apply(const json& op);
+    bool SetsNothing(const json& op);
     static void Touch(Item& it, const json& op);
     void Claim(long id);
     void Load(const json& doc);
