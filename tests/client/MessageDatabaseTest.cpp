@@ -281,7 +281,9 @@ TEST_F(MessageDatabase, RemovalCutoffOfEveryType)
         COleDateTime cutoff;
         EXPECT_EQ(c.bResult, CSyncClientApp::RemovalCutoff(c.now, c.nValue, c.nType, cutoff)) << c.nType;
         if (c.bResult)
+        {
             EXPECT_EQ(CPdaMessageRecord::ToHandheldTime(c.cutoff), CPdaMessageRecord::ToHandheldTime(cutoff)) << c.nType;
+        }
     }
     // An item one second before the cutoff is older; the cutoff itself is not.
     COleDateTime cutoff;
