@@ -389,17 +389,17 @@ void CContactRecord::WriteEntryNames(CSyncEngine* pEngine, CGWAddressBookEntry* 
     switch (pEntry->m_nObjectKind)
     {
     case kKindPerson:
-        pEntry->PutStringSlot4(FormatDisplayName(m_strFirstName, m_strLastName));
+        CSyncEngine::WriteGWDisplayName(pEntry, FormatDisplayName(m_strFirstName, m_strLastName));
         pEngine->SetGWEntryFieldValue(pEntry, efldLastName, m_strLastName);
         pEngine->SetGWEntryFieldValue(pEntry, efldFirstName, m_strFirstName);
         pEngine->SetGWEntryFieldValue(pEntry, efldCompany, m_strCompany);
         break;
     case kKindResource:
-        pEntry->PutStringSlot4(m_strCompany);
+        CSyncEngine::WriteGWDisplayName(pEntry, m_strCompany);
         pEngine->SetGWEntryFieldValue(pEntry, efldCompany, m_strCompany);
         break;
     case kKindGroup:
-        pEntry->PutStringSlot4(m_strLastName);
+        CSyncEngine::WriteGWDisplayName(pEntry, m_strLastName);
         break;
     }
 }

@@ -116,20 +116,21 @@ void ShowStep(CSyncEngine* pEngine, UINT nId, LPCSTR pszProgress = NULL)
     YieldToSync(0);
 }
 
-// "<side>:  n of count" in status line 2 and a yield, once in each pacing interval.
+// "<side>:  n of count" in status line 2, a yield and the wait cursor, once in each pacing
+// interval: only what a yield dispatched can have changed the cursor since.
 void ShowProgress(CSyncEngine* pEngine, UINT nSide, long n, long nCount)
 {
     if (!pEngine->PaceDue())
         return;
-    CSyncCancelDlg* pDlg = StatusWindow(pEngine);
-    if (!pDlg)
+    if (CSyncCancelDlg* pDlg = StatusWindow(pEngine))
     {
-        YieldToSync(0);
-        return;
+        CString strLine;
+        strLine.Format(kProgressOf, (LPCSTR)LoadResString(nSide), n, nCount);
+        pDlg->SetProgress(strLine);
     }
-    CString strLine;
-    strLine.Format(kProgressOf, (LPCSTR)LoadResString(nSide), n, nCount);
-    pDlg->SetProgress(strLine);
+    else
+        YieldToSync(0);
+    ShowWaitCursor();
 }
 
 void EndProgress(CSyncEngine* pEngine)
@@ -302,7 +303,6 @@ int CPDAAddressDatabase::PutGroupWiseRecordsToPDA(BYTE* pHandle, int)
             ShowProgress(pEngine, IDS_CONFLICT_GW, nCount, nSize);
             if (!bActs)
                 continue;
-            ShowWaitCursor();
             SyncRecordEntry* pPDA = pEntry->m_pCounterpart;
             delete pEntry->m_pContact;
             pEntry->m_pContact = new CContactRecord(pHandle, pPDA ? pPDA->m_pContact : NULL);
@@ -402,7 +402,6 @@ int CPDAAddressDatabase::PutPDARecordsToGroupWise(BYTE*, int)
             ShowProgress(pEngine, IDS_CONFLICT_PDA, nCount, nSize);
             if (!bChanged)
                 continue;
-            ShowWaitCursor();
             if (!pEntry->m_pContact)
                 pEntry->m_bHeld = TRUE;
             else if (dwType == eConduitTypeAddressBook && pEntry->m_nDataType == esyncAddress)
@@ -602,7 +601,6 @@ int CPDAAddressDatabase::UpdatePDARecords(BYTE* pHandle)
         // A record the handheld had not stored, or whose change GroupWise did not get.
         if (!pEntry || pEntry->m_dwRecordId == 0 || !pEntry->m_pContact || pEntry->m_bHeld)
             continue;
-        ShowWaitCursor();
         CContactRecord* pContact = pEntry->m_pContact;
         if (pEntry->IsDeleted() || pEntry->m_dwAttributes == kDeletedPending)
         {

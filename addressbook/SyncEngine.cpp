@@ -1891,22 +1891,45 @@ int CSyncEngine::SetGWEntryFieldValue(CGWAddressBookEntry* pEntry, int nIndex, c
         return 0;
     if (nIndex == kIndexEmailAddress)
     {
-        pEntry->PutStringSlot6(strText);
+        WriteGWEMailAddress(pEntry, strText);
         return 0;
     }
     if (nIndex == kIndexWorkPhone)
         nIndex = WorkPhoneIndex(pEntry->m_nObjectKind);
     if (nIndex == kOfficePhoneIndex)
     {
-        pEntry->SetFieldValue(LoadResString(IDS_ENGINE_GW_WORK_PHONE_FIELD), strText);
+        WriteGWField(pEntry, LoadResString(IDS_ENGINE_GW_WORK_PHONE_FIELD), strText);
         return 0;
     }
     if (!m_pFieldMap || nIndex < 0 || nIndex >= m_pFieldMap->GetCount())
         return 0;
     const FieldMapEntry* pRow = m_pFieldMap->GetAt(m_pFieldMap->FindIndex(nIndex));
     if (!pRow->m_strGWField.IsEmpty())
-        pEntry->SetFieldValue(pRow->m_strGWField, strText);
+        WriteGWField(pEntry, pRow->m_strGWField, strText);
     return 0;
+}
+
+// An empty text is always written: a field that reads as empty may be missing, or may
+// not have been readable.
+void CSyncEngine::WriteGWField(CGWAddressBookEntry* pEntry, LPCSTR pszField, const CString& strText)
+{
+    if (!strText.IsEmpty() && pEntry->GetFieldValue(pszField) == strText)
+        return;
+    pEntry->SetFieldValue(pszField, strText);
+}
+
+void CSyncEngine::WriteGWDisplayName(CGWAddressBookEntry* pEntry, const CString& strText)
+{
+    if (pEntry->GetStringSlot3() && pEntry->m_strName == strText)
+        return;
+    pEntry->PutStringSlot4(strText);
+}
+
+void CSyncEngine::WriteGWEMailAddress(CGWAddressBookEntry* pEntry, const CString& strText)
+{
+    if (pEntry->GetStringSlot5() && pEntry->m_strSecondText == strText)
+        return;
+    pEntry->PutStringSlot6(strText);
 }
 
 // ----- GroupWise unlink and read passes ---------------------------------------------------

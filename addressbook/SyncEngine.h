@@ -98,6 +98,12 @@ public:
     int SetPDAFieldValue(SyncRecordEntry* pEntry, int nIndex, const CString& strText);
     int SetGWFieldValue(SyncRecordEntry* pEntry, int nIndex, const CString& strText);
     int SetGWEntryFieldValue(CGWAddressBookEntry* pEntry, int nIndex, const CString& strText);
+    // Writes of an entry's field, display name and e-mail address that leave out a text
+    // the entry already holds: GroupWise counts no such write as a change, and each write
+    // it takes costs it a durable change.
+    static void WriteGWField(CGWAddressBookEntry* pEntry, LPCSTR pszField, const CString& strText);
+    static void WriteGWDisplayName(CGWAddressBookEntry* pEntry, const CString& strText);
+    static void WriteGWEMailAddress(CGWAddressBookEntry* pEntry, const CString& strText);
     // The GroupWise index that holds the work phone of an entry of that kind: 3 (the
     // field map's row) or the office-phone index.
     static int WorkPhoneIndex(long nEntryKind);

@@ -423,7 +423,7 @@ void CSyncEngine::StampLink(SyncRecordEntry* pGW, long nNumber)
     CGWAddressBookEntry* pEntry = pGW->m_pGWBookEntry;
     CString strValue;
     strValue.Format(kDecimal, (unsigned long)pGW->m_dwRecordId);
-    pEntry->SetFieldValue(kFieldPDARecordID, strValue);
+    WriteGWField(pEntry, kFieldPDARecordID, strValue);
     // The revision stored is the change count that the entry will have once this write is
     // done: the count as it stands now (this synchronization's own writes included), one
     // more for rewriting the field, two for adding it.
@@ -432,7 +432,7 @@ void CSyncEngine::StampLink(SyncRecordEntry* pGW, long nNumber)
         ++pEntry->m_nChangeCount;
     pGW->m_dwRevision = (DWORD)pEntry->m_nChangeCount + 1;
     strValue.Format(kDecimal, (unsigned long)pGW->m_dwRevision);
-    pEntry->SetFieldValue(kFieldPDARevisionNumber, strValue);
+    WriteGWField(pEntry, kFieldPDARevisionNumber, strValue);
     CString strLine;
     strLine.Format(kStampLine, (int)nNumber, (long)pGW->m_dwRecordId, (LPCSTR)pEntry->m_strName);
     Log(strLine, kIndentDetail);

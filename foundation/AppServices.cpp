@@ -47,14 +47,18 @@ CString GetAppName()
     return g_strAppName;
 }
 
+// A system cursor is shared and lives as long as the process: each is loaded once, as
+// the passes show the wait cursor for every record.
 void ShowWaitCursor()
 {
-    SetCursor(LoadCursor(NULL, IDC_WAIT));
+    static const HCURSOR s_hWait = LoadCursor(NULL, IDC_WAIT);
+    SetCursor(s_hWait);
 }
 
 void RestoreCursor()
 {
-    SetCursor(LoadCursor(NULL, IDC_ARROW));
+    static const HCURSOR s_hArrow = LoadCursor(NULL, IDC_ARROW);
+    SetCursor(s_hArrow);
 }
 
 void SetStandardCursor(UINT nId)

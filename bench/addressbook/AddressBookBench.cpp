@@ -3,7 +3,7 @@
 // GroupWise. The whole session runs as the HotSync Manager runs it (OpenConduit of the
 // conduit's application object, in this process), beside the floor: the stand-ins alone
 // reading the same records and writing the same changes (every handheld record read, the
-// changed ones written and the database saved; every entry walked with its fields, the
+// changed ones written, each after a look at the free memory, and the database saved; every entry walked with its fields, the
 // handheld changes and the link revisions written), with no conduit logic. For each size
 // it prints both times and the peak memory. Goals: the session takes at most twice the
 // floor, and ten times the records at most eleven times the time. A handheld database
@@ -225,9 +225,12 @@ double Floor(const std::string& folder, long* pnRecords, long* pnEntries)
     BYTE bHandle = 0;
     SyncOpenDB(kDatabase, 0, &bHandle, SYNC_OPEN_READ | SYNC_OPEN_WRITE);
     const long nRecords = ForEachRecord(bHandle, [](WORD i, SyncRawRecord& rec) {
-        // A GroupWise change written to the handheld, a handheld change written back clean.
+        // A GroupWise change written to the handheld, a handheld change written back clean;
+        // each write after the look at the handheld's free memory that every write needs.
         if (HandheldChanged(i) || GroupWiseChanged(i))
         {
+            SyncCardInfo card = {};
+            SyncReadSingleCardInfo(&card);
             rec.m_bAttributes = 0;
             rec.m_sCategory = 1;
             SyncWriteRec(&rec);

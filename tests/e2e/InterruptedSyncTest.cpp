@@ -32,7 +32,7 @@ const KillPoint kKillPoints[] = {
     {"HOTSYNC_EXIT_AT", "SyncWriteRec:1", "writing GroupWise records to the handheld"},
     {"HOTSYNC_EXIT_AT", "SyncWriteRec:2", "after the first handheld write"},
     {"GWSTANDIN_EXIT_AFTER_CHANGES", "4", "writing handheld records to GroupWise"},
-    {"GWSTANDIN_EXIT_AFTER_CHANGES", "8", "stamping the GroupWise links"},
+    {"GWSTANDIN_EXIT_AFTER_CHANGES", "20", "stamping the GroupWise links"},
     {"HOTSYNC_EXIT_AT", "SyncWriteRec:4", "updating handheld records"},
     {"HOTSYNC_EXIT_AT", "SyncDeleteRec:1", "deleting a handheld record"},
     {"HOTSYNC_EXIT_AT", "SyncCloseDB:2", "saving the handheld before the links are stamped"},

@@ -319,6 +319,38 @@ TEST_F(WritePassesTest, HandheldChangesReachGroupWise)
     EXPECT_EQ(0u, entries.at("Pat Group").first) << "the archived record's entry is unlinked";
 }
 
+// GroupWise makes every write it takes durable: what an entry holds already is not
+// written again, neither by the handheld's change nor by the stamp of the link.
+TEST_F(WritePassesTest, WritesLeaveOutWhatTheEntryHoldsAlready)
+{
+    SyncRecordEntry* pAnna = GW("Anna Lee");
+    SyncRecordEntry* pPDA = MatchAnna(PDA(100, "Anna", "Lee", pAnna));
+    pPDA->m_pContact->m_strNote = "handheld note";
+    pAnna->m_dwAttributes = 0;
+    const std::string strJournal = m_folder.File("jdoe.json.journal");
+    const size_t nBefore = ReadWholeFile(strJournal).size();
+
+    EXPECT_EQ(0, m_db.PutPDARecordsToGroupWise(&m_bHandle));
+    EXPECT_TRUE(pAnna->m_bDone);
+    EXPECT_EQ(0, m_engine.UpdateGWRecords());
+
+    const std::string strWritten = ReadWholeFile(strJournal).substr(nBefore);
+    EXPECT_NE(std::string::npos, strWritten.find("\"Comments\"")) << strWritten;
+    EXPECT_NE(std::string::npos, strWritten.find("\"PDA Revision Number\"")) << strWritten;
+    for (const char* pszHeld : {"\"Last Name\"", "\"First Name\"", "\"Office Phone Number\"", "\"PDA Record ID\"",
+                                "\"prop\":\"name\"", "\"prop\":\"email\""})
+        EXPECT_EQ(std::string::npos, strWritten.find(pszHeld)) << pszHeld << " written again:\n" << strWritten;
+
+    // The next read finds the pair linked and unchanged, with the handheld's note.
+    m_engine.ClearRecordMap(erecmapPDA);
+    ASSERT_EQ(0, m_engine.GetGWAddressBookRecords());
+    SyncRecordEntry* pRead = GW("Anna Lee");
+    EXPECT_EQ(100u, pRead->m_dwRecordId);
+    EXPECT_EQ(0u, pRead->m_dwRawAttributes);
+    EXPECT_EQ(std::string("handheld note"), (LPCSTR)pRead->m_pGWBookEntry->GetFieldValue("Comments"));
+    EXPECT_EQ(std::string("Lee"), (LPCSTR)pRead->m_pGWBookEntry->GetFieldValue("Last Name"));
+}
+
 TEST_F(WritePassesTest, AnEndedPassLeavesTheHandheldChangesNotCarriedOver)
 {
     enum End

@@ -140,6 +140,13 @@ TEST(SyncInfo, YieldPumpsTheThreadsMessages)
     PostMessageA(w, WM_APP, 0, 0);
     EXPECT_EQ(SYNCERR_NONE, SyncYieldCycles(1));
     EXPECT_EQ(2, g_delivered);
+    // Right after a pump the queue waits for a short interval, not for ever: the yields of
+    // the records that follow deliver it.
+    PostMessageA(w, WM_APP, 0, 0);
+    const DWORD dwStart = GetTickCount();
+    while (g_delivered < 3 && GetTickCount() - dwStart < 15000)
+        SyncYieldCycles(1);
+    EXPECT_EQ(3, g_delivered);
     PostQuitMessage(3);
     SyncYieldCycles(1);
     MSG msg;

@@ -24,6 +24,18 @@ template <class T, class F> long WithInfo(T* pRecord, F f)
     return f(*pRecord, CHandheldIni::Read(dir));
 }
 
+// Under Wine each look at a thread's message queue is a round trip to the server, and
+// a conduit yields for every record: a thread's queue is looked at once in each pump
+// interval, which is still at once for a click of the user.
+const DWORD kPumpIntervalMs = 10;
+thread_local bool t_bPumped = false;
+thread_local DWORD t_dwPumped = 0;
+
+bool PumpDue()
+{
+    return !t_bPumped || GetTickCount() - t_dwPumped >= kPumpIntervalMs;
+}
+
 void CopyText(char* dest, size_t size, const std::string& text)
 {
     const size_t n = std::min(text.size(), size - 1);
@@ -106,17 +118,23 @@ SYNC_API long PALM_CALL SyncReadSysDateTime(LONG* ptTime)
 SYNC_API long PALM_CALL SyncYieldCycles(WORD wCycles)
 {
     ExitPoint("SyncYieldCycles");
+    if (!PumpDue())
+        return SYNCERR_NONE;
     for (WORD i = 0; i < std::max<WORD>(wCycles, 1); ++i) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 PostQuitMessage(int(msg.wParam));
-                return SYNCERR_NONE;
+                i = wCycles;
+                break;
             }
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
     }
+    // The interval runs from the end of the pump: what it dispatched may have taken long.
+    t_bPumped = true;
+    t_dwPumped = GetTickCount();
     return SYNCERR_NONE;
 }
 
