@@ -74,13 +74,13 @@ const char kInvalidEntry[] = "Error: Invalid AddressBookEntry object";
 const char kSetRecordId[] = "Set Record ID: %d - Record ID: %08lu    Rev: %lu     PDARev: %lu - \"%s\"";
 const char kNoteFailed[] = "ERROR: Unable to create GroupWise record";
 const char kPutStringField[] = "PutStringField: %d - Record ID: %08lu - \"%s\"";
-const char kTempDisplayName[] = "<TEMP DN>";
 const char kNewEntryAddressType[] = "NGW";
 const long kNewEntryKind = 1;
 const char kContactNoteClass[] = GW_CLASS_NOTE_PREFIX GW_CLASS_CONTACT;
 const long kContactNoteNumber = 3;
 const char kFieldPDARecordID[] = "PDA Record ID";
 const char kFieldPDARevisionNumber[] = "PDA Revision Number";
+const char kRevisionUntilFilledIn[] = "4294967295";
 const char kUnlinked[] = "0";
 
 // Updating handheld records.
@@ -500,7 +500,7 @@ int CPDAAddressDatabase::PutAddressBookRecord(SyncRecordEntry* pEntry, int nCoun
                 pBook->GetEntries();
             if (!pBook->m_pEntries)
                 strFailure = kNoEntries;
-            else if (!pBook->m_pEntries->Add(&pEntry->m_pGWBookEntry, kTempDisplayName, "", kNewEntryAddressType,
+            else if (!pBook->m_pEntries->Add(&pEntry->m_pGWBookEntry, kNewEntryDisplayName, "", kNewEntryAddressType,
                                              kNewEntryKind))
                 strFailure = kAddFailed;
         }
@@ -514,6 +514,13 @@ int CPDAAddressDatabase::PutAddressBookRecord(SyncRecordEntry* pEntry, int nCoun
         }
         pBookEntry = pEntry->m_pGWBookEntry;
         pBookEntry->GetLongSlot9();
+        // Linked before it is filled in: a session cut off from here on leaves an entry that
+        // the next one pairs with the record, which is still changed on the handheld, and
+        // fills in from it, not a stray entry beside a second one made from the same record.
+        // The revision comes first: above any change count it reads as "not changed in
+        // GroupWise", so the half-made entry never wins a conflict over the record.
+        pBookEntry->SetFieldValue(kFieldPDARevisionNumber, kRevisionUntilFilledIn);
+        pBookEntry->SetFieldValue(kFieldPDARecordID, Decimal("%d", pEntry->m_dwRecordId));
     }
 
     const BOOL bAddressMode = SettingsStore::GetAddressListType() == 1;

@@ -65,6 +65,8 @@ const char kKeyNewAddressCategories[] = "New Address Categories";
 
 const char kFieldPDARecordID[] = "PDA Record ID";
 const char kFieldPDARevisionNumber[] = "PDA Revision Number";
+const char kUnlinkedNewEntryRemoved[] = "Removed an entry left unlinked by an interrupted synchronization: ";
+const char kUnlinkedNewEntryKept[] = "Error: Unable to remove an entry left unlinked by an interrupted synchronization: ";
 const long kCustomFieldType = 1;
 const long kBookKindNone = 0;
 const long kBookKindPersonal = 1;
@@ -2067,6 +2069,26 @@ BOOL CSyncEngine::SizeLimitRefused(const CString& strName, DWORD dwCount, UINT n
 
 // Builds the GroupWise record of an entry, which it takes over, and files it. 1 when the
 // record cannot be made (the entry is then deleted too).
+const char kNewEntryDisplayName[] = "<TEMP DN>";
+
+BOOL CSyncEngine::IsUnlinkedNewEntry(CGWAddressBookEntry* pEntry)
+{
+    pEntry->GetStringSlot3();
+    return pEntry->m_strName == kNewEntryDisplayName && pEntry->GetFieldValue(kFieldPDARecordID).IsEmpty();
+}
+
+void CSyncEngine::RemoveUnlinkedNewEntries(CPtrArray& entries)
+{
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    {
+        CGWAddressBookEntry* pEntry = static_cast<CGWAddressBookEntry*>(entries[i]);
+        const BOOL bGone = pEntry->InvokeSlot13() || GWLastCallNotFound();
+        Log(CString(bGone ? kUnlinkedNewEntryRemoved : kUnlinkedNewEntryKept) + pEntry->m_strBookName, kIndentEntry);
+        DeleteWrapper(pEntry);
+    }
+    entries.RemoveAll();
+}
+
 int CSyncEngine::AddGWRecord(CGWAddressBook* pBook, CGWAddressBookEntry* pEntry, const CString& strCategory,
                              const CString& strBookName, CGWAddressBook* pMappedBook, long nNumber,
                              BOOL bAddressMode)
@@ -2234,6 +2256,7 @@ int CSyncEngine::GetGWAddressBookRecords()
         Log(Number(kTotalRecords, (DWORD)nCount), kIndentDetail);
         Log(pBook->m_strName, kIndentDetail);
         ShowWaitCursor();
+        CPtrArray unlinked;
         for (long n = 1; n <= nCount; ++n)
         {
             if (PaceDue())
@@ -2255,6 +2278,14 @@ int CSyncEngine::GetGWAddressBookRecords()
                 DeleteWrapper(pEntry);
                 continue;
             }
+            if (IsUnlinkedNewEntry(pEntry))
+            {
+                // Removed after the walk, which goes by position.
+                pEntry->m_strBookName = pBook->m_strName;
+                unlinked.Add(pEntry);
+                pEntry = NULL;
+                continue;
+            }
             CGWAddressBookEntry* pTaken = pEntry;
             pEntry = NULL;
             if (AddGWRecord(pBook, pTaken, pRow->m_strPDACategory, pRow->m_strGWAddressBook, pBook, n, FALSE))
@@ -2263,6 +2294,7 @@ int CSyncEngine::GetGWAddressBookRecords()
                 break;
             }
         }
+        RemoveUnlinkedNewEntries(unlinked);
     }
     if (!bEnded)
         nResult = 0;

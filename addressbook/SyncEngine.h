@@ -45,6 +45,9 @@ int InsertSortedByName(AddressMapList* pList, AddressMapEntry* pEntry);
 // 0, or 1 when the row cannot be made.
 int AddAddressBookMapEntry(AddressBookMapList* pList, const AddressMapEntry* pEntry);
 
+// The display name a GroupWise entry made from a handheld record has until it is filled in.
+extern const char kNewEntryDisplayName[];
+
 class CSyncEngine : public SyncSessionInfo
 {
 public:
@@ -217,6 +220,10 @@ private:
     BOOL Cancelled() const;
     void LogAborted(LPCSTR pszLine);
     BOOL BeginComparePass(LPCSTR pszTitle, const SyncRecordMap* pMap);
+    // An entry a cut-off synchronization made and never linked to its handheld record: the
+    // record, still changed on the handheld, makes a new one. Such entries are removed.
+    static BOOL IsUnlinkedNewEntry(CGWAddressBookEntry* pEntry);
+    void RemoveUnlinkedNewEntries(CPtrArray& entries);
     int AddGWRecord(CGWAddressBook* pBook, CGWAddressBookEntry* pEntry, const CString& strCategory,
                     const CString& strBookName, CGWAddressBook* pMappedBook, long nNumber, BOOL bAddressMode);
     int OpenMappedBook(AddressBookMapEntry* pRow, CGWAddressBook** ppBook);

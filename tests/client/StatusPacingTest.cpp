@@ -14,6 +14,8 @@
 namespace
 {
 const DWORD kHour = 3600 * 1000;
+// Longer than the Sync Manager's own pump interval.
+const DWORD kSyncManagerPumpMs = 50;
 
 std::string ItemText(HWND hDlg, int nId)
 {
@@ -55,9 +57,11 @@ protected:
 
 TEST_F(StatusPacing, ACancelIsSeenByTheYieldsOfALoopWithinTheInterval)
 {
-    // The first yield runs.
+    // The first yield runs. (The Sync Manager looks at the queue at most once in a short
+    // interval of its own; this test's earlier yields must not fall in it.)
     CPacedYield::SetInterval(kHour);
     ClickCancel();
+    Sleep(kSyncManagerPumpMs);
     YieldToSync(0);
     EXPECT_TRUE(m_pDlg->m_bCancelled);
 

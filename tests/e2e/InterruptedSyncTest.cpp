@@ -33,6 +33,8 @@ const KillPoint kKillPoints[] = {
     {"HOTSYNC_EXIT_AT", "SyncWriteRec:2", "after the first handheld write"},
     {"GWSTANDIN_EXIT_AFTER_CHANGES", "4", "writing handheld records to GroupWise"},
     {"GWSTANDIN_EXIT_AFTER_CHANGES", "20", "stamping the GroupWise links"},
+    {"GWSTANDIN_EXIT_AFTER_CHANGES", "7", "making a GroupWise entry for a new handheld record"},
+    {"GWSTANDIN_EXIT_AFTER_CHANGES", "12", "filling in a new GroupWise entry"},
     {"HOTSYNC_EXIT_AT", "SyncWriteRec:4", "updating handheld records"},
     {"HOTSYNC_EXIT_AT", "SyncDeleteRec:1", "deleting a handheld record"},
     {"HOTSYNC_EXIT_AT", "SyncCloseDB:2", "saving the handheld before the links are stamped"},
