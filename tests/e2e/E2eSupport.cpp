@@ -330,9 +330,21 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     PROCESS_INFORMATION pi;
     std::vector<char> cmdline(cmd.begin(), cmd.end());
     cmdline.push_back('\0');
-    if (!CreateProcessA(NULL, cmdline.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
+    // A start can fail for a moment on a busy machine; a program that cannot start says why.
+    BOOL bStarted = FALSE;
+    DWORD dwStartError = 0;
+    for (int nTry = 0; nTry < 5 && !bStarted; ++nTry)
+    {
+        if (nTry > 0)
+            Sleep(200);
+        bStarted = CreateProcessA(NULL, cmdline.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi);
+        if (!bStarted)
+            dwStartError = GetLastError();
+    }
+    if (!bStarted)
     {
         CloseHandle(hOut);
+        result.strOutput = "(" + program + " did not start: error " + std::to_string(dwStartError) + ")";
         return result;
     }
     CloseHandle(hOut);
