@@ -63,6 +63,10 @@ const char kInvalidPDAAddressBookList[] =
 const char kKeyAddressBookMap[] = "Address Book Map";
 const char kKeyNewAddressCategories[] = "New Address Categories";
 
+// Often enough for the cancel button and the HotSync Manager, seldom enough that a
+// pass over many thousand records is not spent in the message pump.
+const DWORD kPaceMilliseconds = 25;
+
 const char kFieldPDARecordID[] = "PDA Record ID";
 const char kFieldPDARevisionNumber[] = "PDA Revision Number";
 const char kUnlinkedNewEntryRemoved[] = "Removed an entry left unlinked by an interrupted synchronization: ";
@@ -171,7 +175,7 @@ CSyncEngine::CSyncEngine()
       m_pNewItemFolder(NULL),
       m_pSelectedAddressBook(NULL),
       m_pQuerySettings(new GWQuerySettings),
-      m_dwLastPace(0),
+      m_PaceClock(kPaceMilliseconds),
       m_bStoppedByUser(FALSE)
 {
     m_pGWRecordMap->InitHashTable(kRecordMapBuckets);
@@ -2002,20 +2006,9 @@ void DeleteWrapper(T*& p)
 }
 } // namespace
 
-namespace
-{
-// Often enough for the cancel button and the HotSync Manager, seldom enough that a
-// pass over many thousand records is not spent in the message pump.
-const DWORD kPaceMilliseconds = 25;
-} // namespace
-
 BOOL CSyncEngine::PaceDue()
 {
-    const DWORD dwNow = GetTickCount();
-    if (dwNow - m_dwLastPace < kPaceMilliseconds)
-        return FALSE;
-    m_dwLastPace = dwNow;
-    return TRUE;
+    return m_PaceClock.Due();
 }
 
 void CSyncEngine::PacedYield()
@@ -2067,8 +2060,6 @@ BOOL CSyncEngine::SizeLimitRefused(const CString& strName, DWORD dwCount, UINT n
                              NULL, NULL) != IDYES;
 }
 
-// Builds the GroupWise record of an entry, which it takes over, and files it. 1 when the
-// record cannot be made (the entry is then deleted too).
 const char kNewEntryDisplayName[] = "<TEMP DN>";
 
 BOOL CSyncEngine::IsUnlinkedNewEntry(CGWAddressBookEntry* pEntry)
@@ -2089,6 +2080,8 @@ void CSyncEngine::RemoveUnlinkedNewEntries(CPtrArray& entries)
     entries.RemoveAll();
 }
 
+// Builds the GroupWise record of an entry, which it takes over, and files it. 1 when the
+// record cannot be made (the entry is then deleted too).
 int CSyncEngine::AddGWRecord(CGWAddressBook* pBook, CGWAddressBookEntry* pEntry, const CString& strCategory,
                              const CString& strBookName, CGWAddressBook* pMappedBook, long nNumber,
                              BOOL bAddressMode)

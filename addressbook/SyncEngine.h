@@ -6,6 +6,7 @@
 #include <afxcoll.h>
 #include <afxtempl.h>
 
+#include "PaceClock.h"
 #include "SyncSessionInfo.h"
 
 class CSyncCancelDlg;
@@ -186,7 +187,7 @@ public:
     CGWFolder* m_pNewItemFolder;
     CGWAddressBook* m_pSelectedAddressBook;
     GWQuerySettings* m_pQuerySettings;
-    DWORD m_dwLastPace;
+    CPaceClock m_PaceClock; // paces PaceDue
     // The GroupWise field names that the read passes take the name texts from, loaded
     // once per pass.
     CString m_strGWLastNameField;
